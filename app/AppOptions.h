@@ -1,0 +1,25 @@
+#pragma once
+// AppOptions: the command-line flags of the game executable.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct AppOptions {
+    bool Headless = false;
+    int64_t Frames = -1;          // stop after this many frames (-1: run until quit)
+    double Seconds = -1.0;        // stop after this much game-loop time (-1: no limit)
+    std::string DataDirectory = "data";
+    std::string StorePath;        // settings store file; empty: the user's data directory
+    std::string LogPath;          // log file; empty: none
+    std::string ScreenshotPath;   // write a PNG after Frames frames
+    std::string InputScript;      // scripted pointer input (headless)
+    std::string RemoteValuesPath; // local stand-in for remote configuration
+    bool Editor = false;
+    int Width = 540;
+    int Height = 960;
+    bool ShowHelp = false;
+    std::vector<std::string> Errors;
+
+    static AppOptions Parse(int argc, char** argv);
+    static const char* Usage();
+};

@@ -1,0 +1,17 @@
+#pragma once
+// GameHost: owns the start-up and shut-down of the engine services around the frame loop,
+// in a window or headless.
+#include "app/AppOptions.h"
+
+class GameHost {
+public:
+    explicit GameHost(AppOptions options);
+    int Run();
+
+private:
+    int RunHeadless();
+    int RunWindowed();
+    bool ReachedEnd(int64_t frames, double seconds) const;
+
+    AppOptions _options;
+};

@@ -1,0 +1,42 @@
+#pragma once
+// Camera: a perspective (or orthographic) view of the scene from its object's transform,
+// looking along the object's forward (+Z). Converts between world points and screen
+// points (pixels from the lower-left corner) and makes pointer rays; all of it works
+// headless too. The main camera is the first active camera tagged "MainCamera".
+#include "platform/math/Color.h"
+#include "platform/math/Matrix4x4.h"
+#include "platform/math/Ray.h"
+#include "platform/math/Vector2.h"
+#include "platform/math/Vector3.h"
+#include "platform/scene/Component.h"
+
+namespace Platform {
+
+class Camera : public Component {
+public:
+    PLATFORM_CLONEABLE(Camera)
+
+    static Camera* Main();
+
+    float FieldOfView = 60.f;      // vertical, degrees
+    float NearClip = 0.3f;
+    float FarClip = 1000.f;
+    bool Orthographic = false;
+    float OrthographicSize = 5.f;  // half of the view's height in world units
+    Color Background = Color(0.1f, 0.1f, 0.15f, 1.f);
+    uint32_t CullingMask = 0xFFFFFFFFu; // layers drawn
+    int Depth = 0;                  // cameras draw in increasing depth
+
+    float Aspect() const;
+    Matrix4x4 ViewMatrix() const;        // world to camera space (camera looks along +Z)
+    Matrix4x4 ProjectionMatrix() const;  // camera space to OpenGL clip space
+
+    // x, y in pixels; z is the distance in front of the camera along its forward.
+    Vector3 WorldToScreenPoint(const Vector3& world) const;
+    // screen.z is the distance in front of the camera.
+    Vector3 ScreenToWorldPoint(const Vector3& screen) const;
+    Ray ScreenPointToRay(const Vector2& screen) const;
+    Vector3 WorldToViewportPoint(const Vector3& world) const; // x, y in 0..1
+};
+
+} // namespace Platform

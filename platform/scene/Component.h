@@ -1,0 +1,88 @@
+#pragma once
+// Component: a piece of behaviour on a scene object. The scene calls its hooks:
+// OnCreate once when its object is first active, OnEnable/OnDisable when it becomes
+// active-and-enabled or stops being so, OnStart before its first frame, OnFrame every
+// frame, OnLateFrame after all OnFrame calls, OnPhysicsStep every fixed physics step and
+// OnDestroy when it is destroyed. Physics contact hooks are called by the physics service.
+#include <memory>
+#include <string>
+
+#include "platform/scene/Ref.h"
+
+namespace Platform {
+
+class SceneObject;
+class Transform;
+class Collider;
+struct Collision;
+class CloneContext;
+
+class Component : public std::enable_shared_from_this<Component> {
+public:
+    Component() = default;
+    // A copy belongs to no object yet; only the enabled flag is copied.
+    Component(const Component& other) : std::enable_shared_from_this<Component>(), _enabled(other._enabled) {}
+    Component& operator=(const Component&) = delete;
+    virtual ~Component() = default;
+
+    SceneObject& Object() const { return *_object; }
+    Transform& GetTransform() const;
+    bool Enabled() const { return _enabled; }
+    void SetEnabled(bool enabled);
+    bool IsActiveAndEnabled() const;
+    bool IsDestroyed() const { return _destroyRequested; }
+    // Destroys this component (at the end of the frame).
+    void Destroy();
+
+    template <typename T> T* GetComponent() const;
+    template <typename T> T* GetComponentInParent() const;
+    template <typename T> T* GetComponentInChildren(bool includeInactive = false) const;
+
+    std::weak_ptr<void> LifeToken() { return weak_from_this(); }
+
+    // Copies the component for a copied object; components that cannot be copied
+    // log an error and give nullptr. Use PLATFORM_CLONEABLE(Type) to allow it.
+    virtual std::shared_ptr<Component> CloneComponent() const;
+    // After a copy: points references into the copied tree at their copies.
+    virtual void OnCloned(const CloneContext& context) {}
+    virtual std::string TypeName() const;
+
+    // Hooks, overridden as needed.
+    virtual void OnCreate() {}
+    virtual void OnStart() {}
+    virtual void OnEnable() {}
+    virtual void OnDisable() {}
+    virtual void OnFrame() {}
+    virtual void OnLateFrame() {}
+    virtual void OnPhysicsStep() {}
+    virtual void OnDestroy() {}
+    virtual void OnCollisionStart(const Collision& collision) {}
+    virtual void OnCollisionEnd(const Collision& collision) {}
+    virtual void OnTriggerEnter(Collider& other) {}
+    virtual void OnTriggerStay(Collider& other) {}
+    virtual void OnTriggerExit(Collider& other) {}
+    virtual void OnTransformParentChanged() {}
+
+private:
+    friend class SceneObject;
+    friend class Scene;
+    friend struct SceneCopier;
+
+    SceneObject* _object = nullptr;
+    bool _enabled = true;
+    bool _created = false;
+    bool _started = false;
+    bool _enabledCalled = false; // OnEnable called and OnDisable not yet
+    bool _destroyRequested = false;
+    int _sceneIndex = -1;        // slot in the scene's list of live components
+};
+
+} // namespace Platform
+
+#define PLATFORM_CLONEABLE(Type)                                            \
+    std::shared_ptr<::Platform::Component> CloneComponent() const override { \
+        return std::make_shared<Type>(*this);                                \
+    }
+
+// Users of Component need SceneObject too (the template helpers above are defined there).
+#include "platform/scene/SceneObject.h"

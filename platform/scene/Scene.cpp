@@ -1,0 +1,356 @@
+#include "platform/scene/Scene.h"
+
+#include <algorithm>
+
+#include "platform/log/Log.h"
+#include "platform/scene/CloneContext.h"
+
+namespace Platform {
+namespace {
+
+struct SceneState {
+    std::vector<std::shared_ptr<SceneObject>> Roots;
+    std::vector<std::shared_ptr<SceneObject>> Templates;
+    std::vector<Component*> Live;           // holes (nullptr) are compacted at the end of the frame
+    size_t Holes = 0;
+    std::vector<Component*> PendingStarts;
+    std::vector<std::shared_ptr<SceneObject>> DestroyObjects;
+    std::vector<std::shared_ptr<Component>> DestroyComponents;
+    int Dispatching = 0;
+    std::string Name = "Main";
+    std::function<void()> Builder;
+    bool ReloadRequested = false;
+};
+
+SceneState& S() {
+    static SceneState state;
+    return state;
+}
+
+template <typename Fn>
+void ForEachInTree(SceneObject* o, Fn&& fn) {
+    fn(o);
+    for (size_t i = 0; i < o->Children().size(); ++i) ForEachInTree(o->Children()[i].get(), fn);
+}
+
+std::shared_ptr<SceneObject> CopyTree(const SceneObject& original, CloneContext& ctx,
+                                      std::vector<std::shared_ptr<Component>>& copiedComponents);
+
+} // namespace
+
+// Scene-internal construction of copies needs SceneObject's private parts.
+struct SceneCopier {
+    static std::shared_ptr<SceneObject> Copy(const SceneObject& o, CloneContext& ctx,
+                                             std::vector<std::shared_ptr<Component>>& comps) {
+        auto copy = std::make_shared<SceneObject>(SceneObject::Key{}, o._name, false);
+        ctx.Add(&o, copy.get());
+        copy->_activeSelf = o._activeSelf;
+        copy->_layer = o._layer;
+        copy->_tag = o._tag;
+        copy->_transform._localPosition = o._transform._localPosition;
+        copy->_transform._localRotation = o._transform._localRotation;
+        copy->_transform._localScale = o._transform._localScale;
+        for (const auto& c : o._components) {
+            if (c->_destroyRequested) continue;
+            std::shared_ptr<Component> cc = c->CloneComponent();
+            if (!cc) continue;
+            cc->_object = copy.get();
+            cc->_enabled = c->_enabled;
+            ctx.Add(c.get(), cc.get());
+            copy->_components.push_back(cc);
+            comps.push_back(cc);
+        }
+        for (const auto& child : o._children) {
+            if (child->_destroyRequested) continue;
+            auto cc = Copy(*child, ctx, comps);
+            cc->_parent = copy.get();
+            copy->_children.push_back(cc);
+        }
+        return copy;
+    }
+    static void MarkActive(SceneObject* root, bool parentActive) { root->UpdateActiveInHierarchy(parentActive); }
+    static void SetDestroyFlags(SceneObject* o) {
+        o->_destroyRequested = true;
+        for (auto& c : o->_components) c->_destroyRequested = true;
+        for (auto& child : o->_children) SetDestroyFlags(child.get());
+    }
+    static void RunDestroyHooks(SceneObject* o) {
+        if (o->_activeInHierarchy) {
+            o->_activeInHierarchy = false;
+            o->DeactivateComponents();
+        }
+        for (size_t i = 0; i < o->_components.size(); ++i) {
+            Component* c = o->_components[i].get();
+            if (c->_enabledCalled) {
+                c->_enabledCalled = false;
+                c->OnDisable();
+            }
+        }
+        for (size_t i = 0; i < o->_children.size(); ++i) RunDestroyHooks(o->_children[i].get());
+        for (size_t i = 0; i < o->_components.size(); ++i) {
+            Component* c = o->_components[i].get();
+            if (c->_created) c->OnDestroy();
+            Scene::Unregister(c);
+        }
+    }
+    static void RemoveComponent(Component* c) {
+        SceneObject* o = c->_object;
+        if (c->_enabledCalled) {
+            c->_enabledCalled = false;
+            c->OnDisable();
+        }
+        if (c->_created) c->OnDestroy();
+        Scene::Unregister(c);
+        if (o) std::erase_if(o->_components, [c](const auto& p) { return p.get() == c; });
+    }
+    static std::vector<std::shared_ptr<SceneObject>>& Children(SceneObject* o) { return o->_children; }
+    static void ClearParent(SceneObject* o) { o->_parent = nullptr; }
+};
+
+namespace {
+std::shared_ptr<SceneObject> CopyTree(const SceneObject& original, CloneContext& ctx,
+                                      std::vector<std::shared_ptr<Component>>& copiedComponents) {
+    return SceneCopier::Copy(original, ctx, copiedComponents);
+}
+} // namespace
+
+SceneObject* Scene::CreateTemplate(std::string name, SceneObject* parentTemplate) {
+    auto object = std::make_shared<SceneObject>(SceneObject::Key{}, std::move(name), true);
+    SceneObject* raw = object.get();
+    if (parentTemplate) {
+        if (!parentTemplate->IsTemplate()) {
+            Log::Error("A template cannot be made under the live object " + parentTemplate->Name());
+            S().Templates.push_back(std::move(object));
+            return raw;
+        }
+        // Parent pointers are private; go through Transform's friend access.
+        S().Templates.push_back(object);
+        raw->GetTransform().SetParent(&parentTemplate->GetTransform(), false);
+    } else {
+        S().Templates.push_back(std::move(object));
+    }
+    return raw;
+}
+
+SceneObject* Scene::Instantiate(const SceneObject& original, SceneObject* parent) {
+    if (parent && parent->IsTemplate()) {
+        Log::Error("Cannot copy " + original.Name() + " under the template " + parent->Name());
+        return nullptr;
+    }
+    CloneContext ctx;
+    std::vector<std::shared_ptr<Component>> comps;
+    std::shared_ptr<SceneObject> copy = CopyTree(original, ctx, comps);
+    SceneObject* raw = copy.get();
+    for (auto& c : comps) c->OnCloned(ctx);
+    if (parent) {
+        copy->_parent = parent;
+        parent->_children.push_back(std::move(copy));
+    } else {
+        AddRoot(std::move(copy));
+    }
+    for (auto& c : comps) Register(c.get());
+    raw->GetTransform().MarkChanged();
+    SceneCopier::MarkActive(raw, parent ? parent->ActiveInHierarchy() : true);
+    return raw;
+}
+
+SceneObject* Scene::Instantiate(const SceneObject& original, const Vector3& position, const Quaternion& rotation,
+                                SceneObject* parent) {
+    SceneObject* o = Instantiate(original, parent);
+    if (o) o->GetTransform().SetPositionAndRotation(position, rotation);
+    return o;
+}
+
+SceneObject* Scene::Find(std::string_view name) {
+    SceneObject* found = nullptr;
+    for (const auto& root : S().Roots) {
+        if (found) break;
+        ForEachInTree(root.get(), [&](SceneObject* o) {
+            if (!found && o->ActiveInHierarchy() && !o->IsDestroyed() && o->Name() == name) found = o;
+        });
+    }
+    return found;
+}
+
+SceneObject* Scene::FindWithTag(std::string_view tag) {
+    SceneObject* found = nullptr;
+    for (const auto& root : S().Roots) {
+        if (found) break;
+        ForEachInTree(root.get(), [&](SceneObject* o) {
+            if (!found && o->ActiveInHierarchy() && !o->IsDestroyed() && o->CompareTag(tag)) found = o;
+        });
+    }
+    return found;
+}
+
+std::vector<SceneObject*> Scene::FindAllWithTag(std::string_view tag) {
+    std::vector<SceneObject*> out;
+    for (const auto& root : S().Roots)
+        ForEachInTree(root.get(), [&](SceneObject* o) {
+            if (o->ActiveInHierarchy() && !o->IsDestroyed() && o->CompareTag(tag)) out.push_back(o);
+        });
+    return out;
+}
+
+const std::vector<std::shared_ptr<SceneObject>>& Scene::Roots() { return S().Roots; }
+std::vector<std::shared_ptr<SceneObject>>& Scene::MutableRoots() { return S().Roots; }
+std::vector<std::shared_ptr<SceneObject>>& Scene::TemplateRoots() { return S().Templates; }
+const std::vector<Component*>& Scene::LiveComponents() { return S().Live; }
+size_t Scene::LiveComponentCount() { return S().Live.size() - S().Holes; }
+
+void Scene::AddRoot(std::shared_ptr<SceneObject> object) { S().Roots.push_back(std::move(object)); }
+
+std::shared_ptr<SceneObject> Scene::TakeFromParent(SceneObject* object) {
+    std::vector<std::shared_ptr<SceneObject>>* list = nullptr;
+    if (object->Parent())
+        list = &SceneCopier::Children(object->Parent());
+    else
+        list = object->IsTemplate() ? &S().Templates : &S().Roots;
+    std::shared_ptr<SceneObject> self;
+    for (auto it = list->begin(); it != list->end(); ++it)
+        if (it->get() == object) {
+            self = *it;
+            list->erase(it);
+            break;
+        }
+    SceneCopier::ClearParent(object);
+    if (!self) self = object->shared_from_this();
+    return self;
+}
+
+void Scene::Register(Component* c) {
+    c->_sceneIndex = static_cast<int>(S().Live.size());
+    S().Live.push_back(c);
+}
+
+void Scene::Unregister(Component* c) {
+    auto& live = S().Live;
+    if (c->_sceneIndex >= 0 && static_cast<size_t>(c->_sceneIndex) < live.size() && live[static_cast<size_t>(c->_sceneIndex)] == c) {
+        live[static_cast<size_t>(c->_sceneIndex)] = nullptr;
+        ++S().Holes;
+    }
+    c->_sceneIndex = -1;
+    std::replace(S().PendingStarts.begin(), S().PendingStarts.end(), c, static_cast<Component*>(nullptr));
+}
+
+void Scene::QueuePendingStart(Component* c) { S().PendingStarts.push_back(c); }
+
+void Scene::QueueDestroy(std::shared_ptr<SceneObject> object) { S().DestroyObjects.push_back(std::move(object)); }
+
+void Scene::QueueDestroy(Component* component) { S().DestroyComponents.push_back(component->shared_from_this()); }
+
+void Scene::RunPendingStarts() {
+    auto& pending = S().PendingStarts;
+    // Index loop: a start may add components, which are started in the same pass.
+    for (size_t i = 0; i < pending.size(); ++i) {
+        Component* c = pending[i];
+        if (c == nullptr || c->_started || c->_destroyRequested || !c->IsActiveAndEnabled()) continue;
+        c->_started = true;
+        c->OnStart();
+    }
+    pending.clear();
+}
+
+void Scene::DispatchPhysicsStep() {
+    RunPendingStarts();
+    auto& live = S().Live;
+    const size_t n = live.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = live[i];
+        if (c && c->_started && !c->_destroyRequested && c->IsActiveAndEnabled()) c->OnPhysicsStep();
+    }
+}
+
+void Scene::DispatchFrame() {
+    RunPendingStarts();
+    auto& live = S().Live;
+    const size_t n = live.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = live[i];
+        if (c && c->_started && !c->_destroyRequested && c->IsActiveAndEnabled()) c->OnFrame();
+    }
+}
+
+void Scene::DispatchLateFrame() {
+    auto& live = S().Live;
+    const size_t n = live.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = live[i];
+        if (c && c->_started && !c->_destroyRequested && c->IsActiveAndEnabled()) c->OnLateFrame();
+    }
+}
+
+void Scene::DestroyNow(SceneObject* object) {
+    std::shared_ptr<SceneObject> keep = object->shared_from_this();
+    SceneCopier::SetDestroyFlags(object);
+    if (!object->IsTemplate()) SceneCopier::RunDestroyHooks(object);
+    TakeFromParent(object);
+}
+
+void Scene::DestroyNow(Component* component) {
+    std::shared_ptr<Component> keep = component->shared_from_this();
+    component->_destroyRequested = true;
+    SceneCopier::RemoveComponent(component);
+}
+
+void Scene::EndOfFrame() {
+    SceneState& s = S();
+    // Destruction hooks may destroy more; loop until nothing is left.
+    while (!s.DestroyObjects.empty() || !s.DestroyComponents.empty()) {
+        auto objects = std::move(s.DestroyObjects);
+        s.DestroyObjects.clear();
+        for (auto& o : objects) DestroyNow(o.get());
+        auto comps = std::move(s.DestroyComponents);
+        s.DestroyComponents.clear();
+        for (auto& c : comps)
+            if (c->_object && !c->_object->IsDestroyed()) SceneCopier::RemoveComponent(c.get());
+    }
+    if (s.Holes > 0 && s.Holes * 4 >= s.Live.size()) {
+        std::erase(s.Live, nullptr);
+        for (size_t i = 0; i < s.Live.size(); ++i) s.Live[i]->_sceneIndex = static_cast<int>(i);
+        s.Holes = 0;
+    }
+    if (s.ReloadRequested) {
+        s.ReloadRequested = false;
+        Load();
+    }
+}
+
+void Scene::SetBuilder(std::string name, std::function<void()> build) {
+    S().Name = std::move(name);
+    S().Builder = std::move(build);
+}
+
+const std::string& Scene::Name() { return S().Name; }
+
+void Scene::Load() {
+    Clear(false);
+    if (S().Builder) S().Builder();
+    OnSceneLoaded().Raise();
+}
+
+void Scene::RequestReload() { S().ReloadRequested = true; }
+bool Scene::ReloadRequested() { return S().ReloadRequested; }
+
+Event<>& Scene::OnSceneLoaded() {
+    static Event<> e;
+    return e;
+}
+
+void Scene::Clear(bool includingTemplates) {
+    SceneState& s = S();
+    // Destroy from the last root to the first; hooks may create new roots, which go too.
+    while (!s.Roots.empty()) {
+        std::shared_ptr<SceneObject> root = s.Roots.back();
+        DestroyNow(root.get());
+    }
+    s.DestroyObjects.clear();
+    s.DestroyComponents.clear();
+    s.PendingStarts.clear();
+    std::erase(s.Live, nullptr);
+    for (size_t i = 0; i < s.Live.size(); ++i) s.Live[i]->_sceneIndex = static_cast<int>(i);
+    s.Holes = 0;
+    if (includingTemplates) s.Templates.clear();
+}
+
+} // namespace Platform

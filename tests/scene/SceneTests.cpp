@@ -1,0 +1,242 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/events/Event.h"
+#include "platform/log/Log.h"
+#include "platform/scene/CloneContext.h"
+#include "platform/scene/FrameLoop.h"
+#include "platform/scene/Layers.h"
+#include "platform/scene/Scene.h"
+#include "platform/time/Time.h"
+
+using namespace Platform;
+
+namespace {
+
+std::vector<std::string>* g_calls = nullptr;
+
+class Recorder : public Component {
+public:
+    PLATFORM_CLONEABLE(Recorder)
+    std::string Label = "r";
+    Ref<SceneObject> Partner;  // remapped when copied
+    int Frames = 0;
+    bool DestroySelfOnFrame = false;
+
+    void Note(const std::string& what) {
+        if (g_calls) g_calls->push_back(Label + ":" + what);
+    }
+    void OnCreate() override { Note("create"); }
+    void OnStart() override { Note("start"); }
+    void OnEnable() override { Note("enable"); }
+    void OnDisable() override { Note("disable"); }
+    void OnDestroy() override { Note("destroy"); }
+    void OnFrame() override {
+        ++Frames;
+        if (DestroySelfOnFrame) Object().Destroy();
+    }
+    void OnCloned(const CloneContext& ctx) override { ctx.Remap(Partner); }
+};
+
+class SceneTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Scene::Clear(true);
+        Time::ResetForTests();
+        FrameLoop::ResetForTests();
+        g_calls = &calls;
+    }
+    void TearDown() override {
+        Scene::Clear(true);
+        g_calls = nullptr;
+    }
+    static void Frame() { FrameLoop::RunFrame(1.0 / 60.0); }
+    std::vector<std::string> calls;
+};
+
+TEST_F(SceneTest, HooksRunInOrderAndDestructionIsDeferred) {
+    SceneObject* o = SceneObject::Create("a");
+    auto* r = o->AddComponent<Recorder>();
+    Ref<SceneObject> handle(o);
+    Ref<Recorder> compHandle(r);
+    EXPECT_EQ(calls, (std::vector<std::string>{"r:create", "r:enable"}));
+    Frame();
+    EXPECT_EQ(r->Frames, 1);
+    EXPECT_EQ(calls.back(), "r:start");
+
+    o->Destroy();
+    o->Destroy(); // a second request changes nothing
+    EXPECT_TRUE(handle) << "destruction waits for the end of the frame";
+    EXPECT_TRUE(o->IsDestroyed());
+    Scene::EndOfFrame();
+    EXPECT_FALSE(handle);
+    EXPECT_FALSE(compHandle);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "r:destroy"), 1);
+    EXPECT_EQ(calls[calls.size() - 2], "r:disable");
+}
+
+TEST_F(SceneTest, ActiveInHierarchyFollowsParents) {
+    SceneObject* parent = SceneObject::Create("parent");
+    SceneObject* child = SceneObject::Create("child", parent);
+    auto* r = child->AddComponent<Recorder>();
+    parent->SetActive(false);
+    EXPECT_FALSE(child->ActiveInHierarchy());
+    EXPECT_TRUE(child->ActiveSelf());
+    EXPECT_FALSE(r->IsActiveAndEnabled());
+    Frame();
+    EXPECT_EQ(r->Frames, 0) << "no frame hooks while a parent is inactive";
+    parent->SetActive(true);
+    EXPECT_TRUE(r->IsActiveAndEnabled());
+    Frame();
+    EXPECT_EQ(r->Frames, 1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"r:create", "r:enable", "r:disable", "r:enable", "r:start"}));
+}
+
+TEST_F(SceneTest, ComponentOnInactiveObjectWaitsForActivation) {
+    SceneObject* o = SceneObject::Create("a");
+    o->SetActive(false);
+    auto* r = o->AddComponent<Recorder>();
+    Frame();
+    EXPECT_TRUE(calls.empty());
+    EXPECT_EQ(r->Frames, 0);
+    o->SetActive(true);
+    Frame();
+    EXPECT_EQ(calls, (std::vector<std::string>{"r:create", "r:enable", "r:start"}));
+    EXPECT_EQ(r->Frames, 1);
+}
+
+TEST_F(SceneTest, TemplateCopiesRunHooksAndRemapReferences) {
+    SceneObject* tmpl = Scene::CreateTemplate("ball");
+    SceneObject* glyph = SceneObject::Create("glyph", tmpl);
+    auto* r = tmpl->AddComponent<Recorder>();
+    r->Label = "t";
+    r->Partner = Ref<SceneObject>(glyph);
+    tmpl->GetTransform().SetLocalScale({2.f, 2.f, 2.f});
+    EXPECT_TRUE(calls.empty()) << "templates run no hooks";
+
+    SceneObject* parent = SceneObject::Create("field");
+    parent->GetTransform().SetPosition({10.f, 0.f, 0.f});
+    SceneObject* copy = Scene::Instantiate(*tmpl, {1.f, 2.f, 3.f}, Quaternion::Identity(), parent);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_FALSE(copy->IsTemplate());
+    auto* rc = copy->GetComponent<Recorder>();
+    ASSERT_NE(rc, nullptr);
+    EXPECT_NE(rc, r);
+    EXPECT_EQ(rc->Partner.Get(), copy->GetTransform().Find("glyph")->Object().LifeToken().lock().get());
+    EXPECT_NE(rc->Partner.Get(), glyph);
+    EXPECT_EQ(copy->GetTransform().Position(), Vector3(1.f, 2.f, 3.f));
+    EXPECT_EQ(copy->GetTransform().LocalScale(), Vector3(2.f, 2.f, 2.f));
+    EXPECT_EQ(copy->Parent(), parent);
+    EXPECT_EQ(calls, (std::vector<std::string>{"t:create", "t:enable"}));
+}
+
+TEST_F(SceneTest, DestroyFromInsideFrameHookIsSafe) {
+    std::vector<Ref<SceneObject>> handles;
+    for (int i = 0; i < 20; ++i) {
+        SceneObject* o = SceneObject::Create("o" + std::to_string(i));
+        auto* r = o->AddComponent<Recorder>();
+        r->DestroySelfOnFrame = (i % 2) == 0;
+        handles.emplace_back(o);
+    }
+    Frame();
+    int alive = 0;
+    for (auto& h : handles) alive += h ? 1 : 0;
+    EXPECT_EQ(alive, 10);
+    Frame();
+    EXPECT_EQ(Scene::LiveComponentCount(), 10u);
+}
+
+TEST_F(SceneTest, ReparentKeepsWorldPlacement) {
+    SceneObject* a = SceneObject::Create("a");
+    a->GetTransform().SetPosition({5.f, 0.f, 0.f});
+    a->GetTransform().SetLocalScale({2.f, 2.f, 2.f});
+    SceneObject* b = SceneObject::Create("b");
+    b->GetTransform().SetPosition({1.f, 1.f, 1.f});
+    b->GetTransform().SetParent(&a->GetTransform(), true);
+    EXPECT_NEAR(b->GetTransform().Position().x, 1.f, 1e-5f);
+    EXPECT_NEAR(b->GetTransform().LocalPosition().x, -2.f, 1e-5f);
+    EXPECT_NEAR(b->GetTransform().LossyScale().x, 1.f, 1e-5f);
+    EXPECT_EQ(a->GetTransform().ChildCount(), 1);
+    b->GetTransform().SetParent(nullptr, true);
+    EXPECT_NEAR(b->GetTransform().Position().y, 1.f, 1e-5f);
+    EXPECT_EQ(a->GetTransform().ChildCount(), 0);
+}
+
+TEST_F(SceneTest, TimeScaleZeroStopsGameTimeAndPhysicsSteps) {
+    int steps = 0;
+    class Stepper : public Component {
+    public:
+        int* Count = nullptr;
+        void OnPhysicsStep() override { ++*Count; }
+    };
+    SceneObject::Create("s")->AddComponent<Stepper>()->Count = &steps;
+    Time::SetTimeScale(0.f);
+    for (int i = 0; i < 30; ++i) Frame();
+    EXPECT_EQ(Time::GameTime(), 0.f);
+    EXPECT_EQ(steps, 0);
+    EXPECT_NEAR(Time::UnscaledTime(), 0.5f, 1e-4f);
+    Time::SetTimeScale(1.f);
+    for (int i = 0; i < 60; ++i) Frame();
+    EXPECT_NEAR(Time::GameTime(), 1.f, 1e-4f);
+    EXPECT_EQ(steps, 50); // fixed step 0.02 s
+}
+
+TEST_F(SceneTest, FindByTagAndLayerLookups) {
+    SceneObject* cam = SceneObject::Create("cam");
+    cam->SetTag("MainCamera");
+    EXPECT_EQ(Scene::FindWithTag("MainCamera"), cam);
+    Layers::Define(8, "Bumper");
+    EXPECT_EQ(Layers::IndexOf("Bumper"), 8);
+    LogCapture log;
+    EXPECT_EQ(Layers::IndexOf("NoSuchLayer"), -1);
+    EXPECT_TRUE(log.Contains("NoSuchLayer", LogLevel::Error));
+    EXPECT_EQ(Layers::Mask(-1), 0u);
+    Layers::ResetForTests();
+}
+
+TEST_F(SceneTest, ReloadRebuildsTheScene) {
+    int builds = 0;
+    Scene::SetBuilder("Main", [&] {
+        ++builds;
+        SceneObject::Create("root")->AddComponent<Recorder>();
+    });
+    Scene::Load();
+    Ref<SceneObject> first(Scene::Find("root"));
+    Scene::RequestReload();
+    Frame();
+    EXPECT_EQ(builds, 2);
+    EXPECT_FALSE(first);
+    EXPECT_NE(Scene::Find("root"), nullptr);
+}
+
+TEST(EventTest, HandlersMayUnsubscribeAndDestroyTheSenderWhileRaised) {
+    struct Sender {
+        Event<int> OnValue;
+    };
+    auto* sender = new Sender();
+    int a = 0, b = 0, c = 0;
+    uint64_t idA = 0;
+    idA = sender->OnValue.Subscribe([&](int v) {
+        a += v;
+        sender->OnValue.Unsubscribe(idA);
+    });
+    sender->OnValue.Subscribe(&b, [&](int v) {
+        b += v;
+        sender->OnValue.Subscribe([&](int) { ++c; }); // added during the raise: next time
+    });
+    sender->OnValue.Raise(1);
+    EXPECT_EQ(a, 1);
+    EXPECT_EQ(b, 1);
+    EXPECT_EQ(c, 0);
+    sender->OnValue.Raise(1);
+    EXPECT_EQ(a, 1);
+    EXPECT_EQ(c, 1);
+    sender->OnValue.Unsubscribe(&b);
+    sender->OnValue.Subscribe([&](int) { delete sender; sender = nullptr; });
+    sender->OnValue.Raise(1); // the last handler destroys the sender mid-raise
+    EXPECT_EQ(sender, nullptr);
+}
+
+} // namespace
