@@ -1,5 +1,6 @@
 #include "app/GameHost.h"
 
+#include "app/EngineRuntime.h"
 #include "platform/log/Log.h"
 #include "platform/scene/FrameLoop.h"
 #include "platform/scene/Scene.h"
@@ -18,18 +19,21 @@ bool GameHost::ReachedEnd(int64_t frames, double seconds) const {
 }
 
 int GameHost::Run() {
-    if (!_options.LogPath.empty()) Log::SetFile(_options.LogPath);
-    Application::SetEditor(_options.Editor);
-    Application::SetHeadless(_options.Headless);
+    EngineSettings settings;
+    settings.Headless = _options.Headless;
+    settings.Editor = _options.Editor;
+    settings.StorePath = _options.StorePath;
+    settings.LogPath = _options.LogPath;
+    EngineRuntime::Start(settings);
     Scene::Load();
     const int code = _options.Headless ? RunHeadless() : RunWindowed();
     Application::NotifyQuit();
     Scene::Clear();
+    EngineRuntime::Stop();
     return code;
 }
 
 int GameHost::RunHeadless() {
-    Time::UseSimulatedClock(true);
     const double step = 1.0 / 60.0;
     int64_t frames = 0;
     double seconds = 0.0;
