@@ -1,11 +1,29 @@
 #include "platform/render/Camera.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/render/Screen.h"
 #include "platform/scene/Scene.h"
 
 namespace Platform {
+namespace {
+// Never destroyed: cameras may be destroyed during program exit.
+std::vector<Camera*>& Cameras() {
+    static auto* list = new std::vector<Camera*>();
+    return *list;
+}
+} // namespace
+
+Camera::~Camera() { std::erase(Cameras(), this); }
+
+const std::vector<Camera*>& Camera::AllCameras() { return Cameras(); }
+
+void Camera::OnEnable() {
+    if (std::find(Cameras().begin(), Cameras().end(), this) == Cameras().end()) Cameras().push_back(this);
+}
+
+void Camera::OnDisable() { std::erase(Cameras(), this); }
 
 Camera* Camera::Main() {
     for (SceneObject* o : Scene::FindAllWithTag("MainCamera"))

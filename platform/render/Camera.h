@@ -3,6 +3,11 @@
 // looking along the object's forward (+Z). Converts between world points and screen
 // points (pixels from the lower-left corner) and makes pointer rays; all of it works
 // headless too. The main camera is the first active camera tagged "MainCamera".
+// The renderer draws every active camera in increasing Depth, each first clearing as
+// its ClearMode says (Sky: the background colour, then the renderer's sky gradient
+// when one is set).
+#include <vector>
+
 #include "platform/math/Color.h"
 #include "platform/math/Matrix4x4.h"
 #include "platform/math/Ray.h"
@@ -11,6 +16,8 @@
 #include "platform/scene/Component.h"
 
 namespace Platform {
+
+enum class CameraClear { Sky, SolidColor, DepthOnly, Nothing };
 
 class Camera : public Component {
 public:
@@ -26,6 +33,14 @@ public:
     Color Background = Color(0.1f, 0.1f, 0.15f, 1.f);
     uint32_t CullingMask = 0xFFFFFFFFu; // layers drawn
     int Depth = 0;                  // cameras draw in increasing depth
+    CameraClear ClearMode = CameraClear::Sky;
+
+    ~Camera() override;
+
+    // Every active and enabled camera, in the order they became so.
+    static const std::vector<Camera*>& AllCameras();
+    void OnEnable() override;
+    void OnDisable() override;
 
     float Aspect() const;
     Matrix4x4 ViewMatrix() const;        // world to camera space (camera looks along +Z)

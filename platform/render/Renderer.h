@@ -1,0 +1,74 @@
+#pragma once
+// Renderer: draws the frame in the frame loop's Render phase: every active camera in
+// increasing depth (clear, sky, opaque meshes batched by mesh and material, then
+// transparent meshes, sprites and lines far to near), then the overlay on top, then
+// presents it. Two back ends: OpenGL 3.3 (needs an open Window) and a null one for
+// headless runs, which does all the same sorting, culling and counting without drawing.
+#include <string>
+
+#include "platform/math/Color.h"
+#include "platform/render/Light.h"
+
+namespace Platform {
+
+// What the last frame drew (or would have drawn, headless). A renderer seen by two
+// cameras counts twice.
+struct RenderStats {
+    int Cameras = 0;
+    int Renderers = 0;        // mesh, sprite and line renderers drawn
+    int MeshRenderers = 0;
+    int SpriteRenderers = 0;
+    int LineRenderers = 0;
+    int CulledByMask = 0;     // left out: layer not in the camera's culling mask
+    int CulledByFrustum = 0;  // left out: bounds outside the camera's view
+    int Batches = 0;          // 3D draw calls
+    int Instances = 0;        // meshes and sprites drawn through them
+    int Triangles = 0;
+    int OverlayCommands = 0;  // overlay draws queued (Overlay::QueuedCount())
+    int OverlayDrawCalls = 0;
+    int OverlayVertices = 0;
+    int Uploads = 0;          // meshes and textures sent to the GPU (OpenGL only)
+};
+
+class Renderer {
+public:
+    // Order of the Render-phase hook: queue overlay commands in hooks of lower order.
+    static constexpr int RenderOrder = 1000;
+
+    // Starts the renderer and adds its Render-phase hook. Headless: the null back end.
+    // Otherwise OpenGL, which needs Window::Open() first; without a usable context it
+    // logs an error, falls back to the null back end and returns false.
+    static bool Init(bool headless);
+    static void Shutdown();
+    static bool IsInitialized();
+    static bool IsHeadless();
+    static std::string BackendName();
+
+    // One frame's drawing, as the hook does it (tests call it directly).
+    static void RenderFrame();
+
+    // Sky gradient behind cameras whose clear mode is Sky.
+    static void SetSky(const Color& top, const Color& bottom);
+    static void ClearSky();
+    static bool HasSky();
+    static Color SkyTop();
+    static Color SkyBottom();
+
+    static void SetLight(const Light& light);
+    static const Light& GetLight();
+
+    // Multisampling of the OpenGL frame (1 = off; 4 by default), from the next frame.
+    static void SetMultisampling(int samples);
+    static int Multisampling();
+
+    // Writes the last drawn frame as a PNG (top row first). Headless: writes nothing,
+    // logs an error and returns false.
+    static bool CaptureScreenshot(const std::string& path);
+
+    static const RenderStats& Stats();
+
+    // Back to the start state (shut down, default light and sky); for tests.
+    static void ResetForTests();
+};
+
+} // namespace Platform
