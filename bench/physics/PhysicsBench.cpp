@@ -1,0 +1,257 @@
+// Balls falling through a field of pegs between two walls: the engine layer's physics step
+// (sync, Bullet step, write-back to transforms, contact tracking and hooks) against the same
+// scene on raw Bullet, stepped side by side in one run. Balls that leave the field at the
+// bottom go back to the top (outside the timed part), so the scene stays busy for ever.
+// Also counts allocations (operator new, and Bullet's own allocator) during the steps.
+#include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <vector>
+
+#include "platform/log/Log.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/scene/Scene.h"
+#include "platform/time/Time.h"
+
+namespace {
+
+std::atomic<int64_t> g_news{0};
+std::atomic<int64_t> g_bulletAllocs{0};
+
+void* CountedBulletAlloc(size_t size) {
+    g_bulletAllocs.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(size);
+}
+void CountedBulletFree(void* p) { std::free(p); }
+
+// Bullet's allocator is set before anything of Bullet is made.
+const bool g_bulletCounting = [] {
+    btAlignedAllocSetCustom(&CountedBulletAlloc, &CountedBulletFree);
+    return true;
+}();
+
+constexpr float Step = 1.f / 60.f;
+constexpr float BallRadius = 0.2f;
+constexpr float PegRadius = 0.15f;
+constexpr float HalfWidth = 6.f;
+constexpr float Bounce = 0.3f;
+constexpr float Friction = 0.6f;
+
+struct Layout {
+    std::vector<btVector3> Pegs;
+    std::vector<btVector3> Balls;
+};
+
+Layout MakeLayout(int balls) {
+    Layout l;
+    for (int row = 0; row < 15; ++row)
+        for (int col = 0; col < 12; ++col)
+            l.Pegs.emplace_back(-5.5f + static_cast<float>(col) + (row % 2 ? 0.5f : 0.f), 2.f + 2.f * static_cast<float>(row), 0.f);
+    for (int i = 0; i < balls; ++i)
+        l.Balls.emplace_back(-5.4f + 0.45f * static_cast<float>(i % 24), 32.f + 0.5f * static_cast<float>(i / 24), 0.f);
+    return l;
+}
+
+btVector3 TopSpot(int i) { return btVector3(-5.4f + 0.45f * static_cast<float>(i % 24), 32.f + 0.5f * static_cast<float>((i / 24) % 40), 0.f); }
+
+// The scene on the engine layer.
+struct LayerScene {
+    std::vector<Platform::Rigidbody*> Bodies;
+
+    explicit LayerScene(const Layout& l) {
+        using namespace Platform;
+        PhysicMaterial m;
+        m.Bounciness = Bounce;
+        m.Friction = Friction;
+        for (float side : {-1.f, 1.f}) {
+            SceneObject* wall = SceneObject::Create("wall");
+            wall->GetTransform().SetPosition({side * (HalfWidth + 0.5f), 25.f, 0.f});
+            auto* box = wall->AddComponent<BoxCollider>();
+            box->SetSize({1.f, 60.f, 4.f});
+            box->SetMaterial(m);
+        }
+        for (const btVector3& p : l.Pegs) {
+            SceneObject* peg = SceneObject::Create("peg");
+            peg->GetTransform().SetPosition({p.x(), p.y(), p.z()});
+            auto* s = peg->AddComponent<SphereCollider>();
+            s->SetRadius(PegRadius);
+            s->SetMaterial(m);
+        }
+        for (const btVector3& p : l.Balls) {
+            SceneObject* ball = SceneObject::Create("ball");
+            ball->GetTransform().SetPosition({p.x(), p.y(), p.z()});
+            auto* s = ball->AddComponent<SphereCollider>();
+            s->SetRadius(BallRadius);
+            s->SetMaterial(m);
+            auto* body = ball->AddComponent<Rigidbody>();
+            body->SetConstraints(RigidbodyConstraints::FreezePositionZ | RigidbodyConstraints::FreezeRotation);
+            Bodies.push_back(body);
+        }
+        Physics::SyncTransforms();
+    }
+    ~LayerScene() { Platform::Scene::Clear(true); }
+
+    static void StepOnce() { Platform::Physics::Simulate(Step); }
+    void Recycle() {
+        for (size_t i = 0; i < Bodies.size(); ++i) {
+            const Platform::Vector3 p = Bodies[i]->GetTransform().Position();
+            if (p.y < 0.5f) {
+                const btVector3 t = TopSpot(static_cast<int>(i));
+                Bodies[i]->SetPosition({t.x(), t.y(), t.z()});
+                Bodies[i]->SetVelocity(Platform::Vector3::Zero());
+            }
+        }
+    }
+};
+
+// The same scene on Bullet directly (shared shapes, the same solver settings). Bullet
+// multiplies the two sides' materials; the values are picked so the products match the
+// layer's averages.
+struct RawScene {
+    btDefaultCollisionConstructionInfo Info;
+    std::unique_ptr<btDefaultCollisionConfiguration> Config;
+    std::unique_ptr<btCollisionDispatcher> Dispatcher;
+    btDbvtBroadphase Broadphase;
+    btSequentialImpulseConstraintSolver Solver;
+    std::unique_ptr<btDiscreteDynamicsWorld> World;
+    btSphereShape BallShape{BallRadius};
+    btSphereShape PegShape{PegRadius};
+    btBoxShape WallShape{btVector3(0.5f, 30.f, 2.f)};
+    std::vector<std::unique_ptr<btRigidBody>> Statics;
+    std::vector<std::unique_ptr<btRigidBody>> Balls;
+
+    explicit RawScene(const Layout& l) {
+        Info.m_defaultMaxPersistentManifoldPoolSize = 8192;
+        Info.m_defaultMaxCollisionAlgorithmPoolSize = 8192;
+        Config = std::make_unique<btDefaultCollisionConfiguration>(Info);
+        Dispatcher = std::make_unique<btCollisionDispatcher>(Config.get());
+        World = std::make_unique<btDiscreteDynamicsWorld>(Dispatcher.get(), &Broadphase, &Solver, Config.get());
+        World->setGravity(btVector3(0, -9.81f, 0));
+        World->setForceUpdateAllAabbs(false);
+        const float bounce = std::sqrt(Bounce), friction = std::sqrt(Friction);
+        auto addStatic = [&](btCollisionShape* shape, const btVector3& at) {
+            btRigidBody::btRigidBodyConstructionInfo ci(0.f, nullptr, shape);
+            ci.m_startWorldTransform.setOrigin(at);
+            ci.m_restitution = bounce;
+            ci.m_friction = friction;
+            Statics.push_back(std::make_unique<btRigidBody>(ci));
+            World->addRigidBody(Statics.back().get());
+        };
+        addStatic(&WallShape, btVector3(-(HalfWidth + 0.5f), 25.f, 0.f));
+        addStatic(&WallShape, btVector3(HalfWidth + 0.5f, 25.f, 0.f));
+        for (const btVector3& p : l.Pegs) addStatic(&PegShape, p);
+        btVector3 inertia;
+        BallShape.calculateLocalInertia(1.f, inertia);
+        for (const btVector3& p : l.Balls) {
+            btRigidBody::btRigidBodyConstructionInfo ci(1.f, nullptr, &BallShape, inertia);
+            ci.m_startWorldTransform.setOrigin(p);
+            ci.m_restitution = bounce;
+            ci.m_friction = friction;
+            ci.m_angularDamping = 0.f;
+            Balls.push_back(std::make_unique<btRigidBody>(ci));
+            btRigidBody* b = Balls.back().get();
+            b->setLinearFactor(btVector3(1, 1, 0));
+            b->setAngularFactor(btVector3(0, 0, 0));
+            World->addRigidBody(b);
+        }
+    }
+    ~RawScene() {
+        for (auto& b : Balls) World->removeRigidBody(b.get());
+        for (auto& s : Statics) World->removeRigidBody(s.get());
+    }
+    void StepOnce() { World->stepSimulation(Step, 0, Step); }
+    void Recycle() {
+        for (size_t i = 0; i < Balls.size(); ++i) {
+            btRigidBody* b = Balls[i].get();
+            if (b->getWorldTransform().getOrigin().y() < 0.5f) {
+                btTransform t;
+                t.setIdentity();
+                t.setOrigin(TopSpot(static_cast<int>(i)));
+                b->setCenterOfMassTransform(t);
+                b->setLinearVelocity(btVector3(0, 0, 0));
+                b->activate(true);
+            }
+        }
+    }
+};
+
+void BM_PegField(benchmark::State& state) {
+    Platform::Log::SetConsoleLevel(Platform::LogLevel::Error);
+    Platform::Time::SetFixedDelta(Step);
+    const Layout layout = MakeLayout(static_cast<int>(state.range(0)));
+    LayerScene layer(layout);
+    RawScene raw(layout);
+    // Warm up: the balls reach the pegs and the pools and lists reach their working sizes.
+    for (int i = 0; i < 900; ++i) {
+        LayerScene::StepOnce();
+        layer.Recycle();
+        raw.StepOnce();
+        raw.Recycle();
+    }
+    using Clock = std::chrono::steady_clock;
+    double layerSeconds = 0, rawSeconds = 0;
+    int64_t steps = 0, layerNews = 0, layerBulletAllocs = 0, rawBulletAllocs = 0;
+    for (auto _ : state) {
+        const int64_t news0 = g_news.load(), bt0 = g_bulletAllocs.load();
+        const auto t0 = Clock::now();
+        LayerScene::StepOnce();
+        const auto t1 = Clock::now();
+        layerNews += g_news.load() - news0;
+        layerBulletAllocs += g_bulletAllocs.load() - bt0;
+        const int64_t bt1 = g_bulletAllocs.load();
+        raw.StepOnce();
+        const auto t2 = Clock::now();
+        rawBulletAllocs += g_bulletAllocs.load() - bt1;
+        layerSeconds += std::chrono::duration<double>(t1 - t0).count();
+        rawSeconds += std::chrono::duration<double>(t2 - t1).count();
+        ++steps;
+        layer.Recycle();
+        raw.Recycle();
+    }
+    const double n = static_cast<double>(steps);
+    state.counters["layer_us"] = layerSeconds / n * 1e6;
+    state.counters["raw_us"] = rawSeconds / n * 1e6;
+    state.counters["ratio"] = layerSeconds / rawSeconds;
+    state.counters["layer_news_per_step"] = static_cast<double>(layerNews) / n;
+    state.counters["layer_bullet_allocs_per_step"] = static_cast<double>(layerBulletAllocs) / n;
+    state.counters["raw_bullet_allocs_per_step"] = static_cast<double>(rawBulletAllocs) / n;
+    state.counters["layer_news_total"] = static_cast<double>(layerNews);
+}
+
+BENCHMARK(BM_PegField)->Arg(500)->Arg(1000)->Iterations(1200)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+// Counting global allocation for the whole binary (malloc underneath, so free is right).
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(size_t size) {
+    g_news.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](size_t size) {
+    g_news.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new(size_t size, std::align_val_t align) {
+    g_news.fetch_add(1, std::memory_order_relaxed);
+    const size_t a = static_cast<size_t>(align);
+    if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, size_t) noexcept { std::free(p); }
+void operator delete[](void* p, size_t) noexcept { std::free(p); }
+void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p, size_t, std::align_val_t) noexcept { std::free(p); }
