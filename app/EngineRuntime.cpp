@@ -1,13 +1,25 @@
 #include "app/EngineRuntime.h"
 
+#include <SDL2/SDL.h>
+
 #include <vector>
 
+#include "app/SdlKeyMap.h"
+#include "platform/audio/Audio.h"
+#include "platform/debug/DebugConsole.h"
 #include "platform/http/HttpClient.h"
+#include "platform/input/Input.h"
 #include "platform/log/Log.h"
+#include "platform/physics/Physics.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Screen.h"
+#include "platform/render/Window.h"
+#include "platform/routine/Routines.h"
 #include "platform/scene/FrameLoop.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/time/Application.h"
 #include "platform/time/Time.h"
+#include "platform/tween/Tweens.h"
 
 using namespace Platform;
 
@@ -15,6 +27,7 @@ namespace {
 
 struct RuntimeState {
     bool Started = false;
+    bool Window = false;
     std::vector<uint64_t> Hooks;
     uint64_t PauseSubscription = 0;
     uint64_t QuitSubscription = 0;
@@ -25,6 +38,27 @@ RuntimeState& R() {
     return state;
 }
 
+void OpenWindow(const EngineSettings& settings) {
+    Window::SetSize(settings.Width, settings.Height);
+    if (!Window::Open(Application::DisplayName(), settings.Width, settings.Height)) {
+        Log::Error("No window could be opened; running without one");
+        return;
+    }
+    R().Window = true;
+    WindowEvents events;
+    events.Pointer = [](float x, float y, bool pressed) { Input::FeedPointer(x, y, pressed); };
+    events.Key = [](int keycode, bool pressed) {
+        const Key key = SdlKeyMap::ToKey(keycode);
+        if (key == Key::None) return;
+        if (pressed && (key == Key::BackQuote || key == Key::F1)) DebugConsole::Toggle();
+        Input::FeedKey(key, pressed);
+    };
+    // The console sees raw events first and keeps those it uses while it is shown.
+    events.Raw = [](const void* e) { return DebugConsole::IsVisible() && DebugConsole::ProcessEvent(e); };
+    Window::SetEventSink(std::move(events));
+    DebugConsole::Init(Window::NativeWindow(), Window::NativeGlContext());
+}
+
 } // namespace
 
 void EngineRuntime::Start(const EngineSettings& settings) {
@@ -33,10 +67,22 @@ void EngineRuntime::Start(const EngineSettings& settings) {
     r.Started = true;
     if (!settings.LogPath.empty()) Log::SetFile(settings.LogPath);
     Application::SetEditor(settings.Editor);
-    Application::SetHeadless(settings.Headless);
-    Time::UseSimulatedClock(settings.Headless);
+    Application::SetScreenNeverSleeps(true);
 
     SettingsStore::Open(settings.StorePath.empty() ? SettingsStore::DefaultPath() : settings.StorePath);
+
+    if (!settings.Headless) OpenWindow(settings);
+    const bool headless = !r.Window;
+    Application::SetHeadless(headless);
+    Time::UseSimulatedClock(headless);
+    if (headless) Screen::SetSize(settings.Width, settings.Height);
+    Renderer::Init(headless);
+    Audio::Init(headless);
+
+    Input::Install();
+    Physics::Install();
+    Tweens::Install();
+    Routines::Install();
 
     r.Hooks.push_back(FrameLoop::AddHook(LoopPhase::FrameStart, 0, [] { HttpClient::Poll(); }));
     r.Hooks.push_back(FrameLoop::AddHook(LoopPhase::EndOfFrame, 1000, [] { SettingsStore::Flush(); }));
@@ -56,8 +102,14 @@ void EngineRuntime::Stop() {
     Application::OnPause().Unsubscribe(r.PauseSubscription);
     Application::OnQuit().Unsubscribe(r.QuitSubscription);
     HttpClient::Shutdown();
+    DebugConsole::Shutdown();
+    Audio::Shutdown();
+    Renderer::Shutdown();
+    if (r.Window) Window::Close();
+    r.Window = false;
     SettingsStore::Close();
     r.Started = false;
 }
 
 bool EngineRuntime::IsStarted() { return R().Started; }
+bool EngineRuntime::HasWindow() { return R().Window; }

@@ -7,7 +7,9 @@
 #include <string>
 
 struct EngineSettings {
-    bool Headless = true;
+    bool Headless = true;       // false: open the window (falls back to headless when it cannot)
+    int Width = 540;
+    int Height = 960;
     bool Editor = false;
     std::string StorePath;  // empty: the user's data directory
     std::string LogPath;
@@ -18,4 +20,6 @@ public:
     static void Start(const EngineSettings& settings);
     static void Stop();
     static bool IsStarted();
+    // True when a window with its OpenGL context is open.
+    static bool HasWindow();
 };

@@ -1,7 +1,13 @@
 #include "app/GameHost.h"
 
+#include <chrono>
+#include <thread>
+
 #include "app/EngineRuntime.h"
+#include "app/GameScene.h"
+#include "platform/input/ScriptedInput.h"
 #include "platform/log/Log.h"
+#include "platform/render/Renderer.h"
 #include "platform/scene/FrameLoop.h"
 #include "platform/scene/Scene.h"
 #include "platform/time/Application.h"
@@ -24,9 +30,26 @@ int GameHost::Run() {
     settings.Editor = _options.Editor;
     settings.StorePath = _options.StorePath;
     settings.LogPath = _options.LogPath;
+    settings.Width = _options.Width;
+    settings.Height = _options.Height;
     EngineRuntime::Start(settings);
+    if (!_options.Headless && !EngineRuntime::HasWindow() && !_options.ScreenshotPath.empty()) {
+        Log::Error("A screenshot needs a window");
+        EngineRuntime::Stop();
+        return 1;
+    }
+    GameScene::Register();
     Scene::Load();
-    const int code = _options.Headless ? RunHeadless() : RunWindowed();
+
+    ScriptedInput script;
+    if (!_options.InputScript.empty()) {
+        if (script.LoadFile(_options.InputScript))
+            script.Play();
+        else
+            Log::Error("The input script could not be read: " + _options.InputScript);
+    }
+
+    const int code = EngineRuntime::HasWindow() ? RunWindowed() : RunHeadless();
     Application::NotifyQuit();
     Scene::Clear();
     EngineRuntime::Stop();
@@ -47,6 +70,28 @@ int GameHost::RunHeadless() {
 }
 
 int GameHost::RunWindowed() {
-    Log::Error("The windowed mode is not ready yet; run with --headless");
-    return 1;
+    using Clock = std::chrono::steady_clock;
+    int64_t frames = 0;
+    double seconds = 0.0;
+    auto last = Clock::now();
+    while (!ReachedEnd(frames, seconds)) {
+        const auto now = Clock::now();
+        double delta = std::chrono::duration<double>(now - last).count();
+        last = now;
+        // The first frame and frames after a stall count as one normal frame.
+        if (frames == 0 || delta > 0.25) delta = 1.0 / 60.0;
+        FrameLoop::RunFrame(delta);
+        ++frames;
+        seconds += delta;
+        const int fps = Application::TargetFrameRate();
+        if (fps > 0) {
+            const auto target = last + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
+            if (Clock::now() < target) std::this_thread::sleep_until(target);
+        }
+    }
+    if (!_options.ScreenshotPath.empty()) {
+        if (!Renderer::CaptureScreenshot(_options.ScreenshotPath)) return 1;
+        Log::Info("Screenshot written to " + _options.ScreenshotPath);
+    }
+    return 0;
 }

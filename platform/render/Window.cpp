@@ -168,6 +168,8 @@ void Window::Close() {
 }
 
 bool Window::IsOpen() { return S().Handle != nullptr; }
+void* Window::NativeWindow() { return S().Handle; }
+void* Window::NativeGlContext() { return S().Context; }
 bool Window::HasGlContext() { return S().Handle != nullptr && S().Context != nullptr; }
 
 void Window::PumpEvents() {
@@ -176,6 +178,7 @@ void Window::PumpEvents() {
     UpdateScreenSaver();
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        if (s.Sink.Raw && e.type != SDL_QUIT && e.type != SDL_WINDOWEVENT && s.Sink.Raw(&e)) continue;
         switch (e.type) {
         case SDL_QUIT: Application::RequestQuit(); break;
         case SDL_APP_WILLENTERBACKGROUND: Application::NotifyPause(true); break;

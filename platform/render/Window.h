@@ -16,6 +16,9 @@ struct WindowEvents {
     std::function<void(float x, float y, bool pressed)> Pointer;
     // SDL key code; pressed false on release (key repeats are left out).
     std::function<void(int keycode, bool pressed)> Key;
+    // Every raw SDL event first (as const SDL_Event*); true keeps it from the game (the
+    // debug console takes the pointer and keys while it has them).
+    std::function<bool(const void* sdlEvent)> Raw;
 };
 
 class Window {
@@ -51,6 +54,11 @@ public:
     static void SetTitle(const std::string& title);
     static void SetVsync(bool on);
     static bool Vsync();
+
+    // The SDL_Window* and SDL_GLContext for code that draws with its own library (the
+    // debug console); nullptr when closed.
+    static void* NativeWindow();
+    static void* NativeGlContext();
 
     // Name of the display the window is on, from SDL ("" when closed).
     static std::string DisplayName();
