@@ -66,7 +66,7 @@ TEST_F(WindowEventTest, PointerKeysQuitAndPauseReachTheirReceivers) {
     std::vector<Pointer> pointer;
     std::vector<std::pair<int, bool>> keys;
     Window::SetEventSink({[&](float x, float y, bool pressed) { pointer.push_back({x, y, pressed}); },
-                          [&](int key, bool pressed) { keys.emplace_back(key, pressed); }});
+                          [&](int key, bool pressed) { keys.emplace_back(key, pressed); }, {}});
     const float sx = static_cast<float>(Screen::Width()) / static_cast<float>(Window::Width());
     const float sy = static_cast<float>(Screen::Height()) / static_cast<float>(Window::Height());
 
