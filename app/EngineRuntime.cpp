@@ -20,6 +20,7 @@
 #include "platform/time/Application.h"
 #include "platform/time/Time.h"
 #include "platform/tween/Tweens.h"
+#include "platform/ui/UiEventSystem.h"
 
 using namespace Platform;
 
@@ -85,6 +86,12 @@ void EngineRuntime::Start(const EngineSettings& settings) {
     Routines::Install();
 
     r.Hooks.push_back(FrameLoop::AddHook(LoopPhase::FrameStart, 0, [] { HttpClient::Poll(); }));
+    // The interface sees the pointer after the input service has read it (order 0) and before
+    // it processes its events (order 100); taps on colliders skip what the interface covers.
+    r.Hooks.push_back(FrameLoop::AddHook(LoopPhase::FrameStart, 50, [] {
+        UiEventSystem::SetPointer(Input::PointerPosition(), Input::GetPointerHeld());
+    }));
+    Physics::SetPointerBlockedQuery([] { return UiEventSystem::BlocksPointer(); });
     r.Hooks.push_back(FrameLoop::AddHook(LoopPhase::EndOfFrame, 1000, [] { SettingsStore::Flush(); }));
     // Progress is written at the moment it changes; the platform makes sure it reaches the
     // disk when the game goes to the background or ends.

@@ -26,6 +26,9 @@ void Camera::OnEnable() {
 void Camera::OnDisable() { std::erase(Cameras(), this); }
 
 Camera* Camera::Main() {
+    // The common case without allocating: the first tagged object has the camera.
+    if (SceneObject* o = Scene::FindWithTag("MainCamera"))
+        if (auto* c = o->GetComponent<Camera>(); c && c->IsActiveAndEnabled()) return c;
     for (SceneObject* o : Scene::FindAllWithTag("MainCamera"))
         if (auto* c = o->GetComponent<Camera>(); c && c->IsActiveAndEnabled()) return c;
     return nullptr;

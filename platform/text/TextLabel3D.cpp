@@ -1,0 +1,135 @@
+#include "platform/text/TextLabel3D.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/render/Camera.h"
+#include "platform/scene/FrameLoop.h"
+#include "platform/text/OverlayBridge.h"
+#include "platform/text/TextGeometry.h"
+#include "platform/text/TextLayout.h"
+
+namespace Platform {
+namespace {
+
+struct LabelRegistry {
+    std::vector<TextLabel3D*> Labels;
+    struct Visible {
+        TextLabel3D* Label;
+        float Distance;
+    };
+    std::vector<Visible> Order;
+    std::vector<UiVertex> Vertices;
+    std::vector<TextBatch> Batches;
+    bool HookAdded = false;
+};
+
+LabelRegistry& R() {
+    static LabelRegistry r;
+    return r;
+}
+
+} // namespace
+
+void TextLabel3D::SetText(std::string text) {
+    if (text == _text) return;
+    _text = std::move(text);
+    ++_textVersion;
+}
+
+const TextLayoutResult& TextLabel3D::Layout() {
+    if (_laidTextVersion != _textVersion || _laidSize != FontSize || _laidColor != TextColor || _laidBold != Bold ||
+        _laidRich != RichText || _laidAlignH != AlignH || _laidAlignV != AlignV || _laidWrap != WrapWidth) {
+        TextLayoutSettings s;
+        s.FontSize = FontSize;
+        s.BaseColor = TextColor;
+        s.Bold = Bold;
+        s.RichText = RichText;
+        s.AlignH = AlignH;
+        s.AlignV = AlignV;
+        s.WordWrap = WrapWidth > 0.f;
+        s.BoxSize = Vector2(WrapWidth > 0.f ? WrapWidth : 0.f, 0.f);
+        TextLayout::Layout(_text, s, _layout);
+        // Centre a wrapped block on the point as well.
+        if (WrapWidth > 0.f) {
+            const float shift = AlignH == HorizontalAlignment::Left ? 0.f
+                                : AlignH == HorizontalAlignment::Center ? -WrapWidth * 0.5f
+                                                                         : -WrapWidth;
+            for (LaidGlyph& g : _layout.Glyphs) {
+                g.PenX += shift;
+                g.Quad.x += shift;
+            }
+            for (TextLine& l : _layout.Lines) l.X += shift;
+            _layout.Bounds.x += shift;
+        }
+        _laidTextVersion = _textVersion;
+        _laidSize = FontSize;
+        _laidColor = TextColor;
+        _laidBold = Bold;
+        _laidRich = RichText;
+        _laidAlignH = AlignH;
+        _laidAlignV = AlignV;
+        _laidWrap = WrapWidth;
+    }
+    return _layout;
+}
+
+bool TextLabel3D::Project(const Camera& camera, Vector2& screenPoint, float& screenSize, float& distance) const {
+    const Vector3 world = GetTransform().Position() + WorldOffset;
+    const Vector3 s = camera.WorldToScreenPoint(world);
+    distance = s.z;
+    if (!(s.z > camera.NearClip)) return false;
+    screenPoint = Vector2(s.x, s.y) + ScreenOffset;
+    float size = FontSize;
+    if (ScaleWithDistance && !camera.Orthographic) size = FontSize * ReferenceDistance / s.z;
+    const float lo = std::min(MinScreenSize, MaxScreenSize), hi = std::max(MinScreenSize, MaxScreenSize);
+    screenSize = std::clamp(size, lo, hi);
+    return screenSize > 0.f;
+}
+
+void TextLabel3D::OnEnable() {
+    LabelRegistry& r = R();
+    if (!r.HookAdded) {
+        r.HookAdded = true;
+        FrameLoop::AddHook(LoopPhase::LateFrame, DrawOrder, [] { TextLabel3D::DrawAll(); });
+    }
+    r.Labels.push_back(this);
+}
+
+void TextLabel3D::OnDisable() {
+    std::erase(R().Labels, this);
+    _visible = false;
+}
+
+void TextLabel3D::DrawAll() {
+    LabelRegistry& r = R();
+    r.Order.clear();
+    const Camera* camera = r.Labels.empty() ? nullptr : Camera::Main();
+    for (TextLabel3D* label : r.Labels) {
+        label->_visible = false;
+        if (camera == nullptr || label->_text.empty() || !label->IsActiveAndEnabled()) continue;
+        Vector2 point;
+        float size = 0.f, distance = 0.f;
+        if (!label->Project(*camera, point, size, distance)) continue;
+        label->_visible = true;
+        label->_screenPosition = point;
+        label->_screenSize = size;
+        label->_distance = distance;
+        r.Order.push_back({label, distance});
+    }
+    std::stable_sort(r.Order.begin(), r.Order.end(),
+                     [](const LabelRegistry::Visible& a, const LabelRegistry::Visible& b) { return a.Distance > b.Distance; });
+    for (const LabelRegistry::Visible& v : r.Order) {
+        TextLabel3D& label = *v.Label;
+        const TextLayoutResult& layout = label.Layout();
+        if (!(label.FontSize > 0.f)) continue;
+        r.Vertices.clear();
+        r.Batches.clear();
+        TextGeometry::Append(layout, label._screenPosition, label._screenSize / label.FontSize, Color::White(), r.Vertices,
+                             r.Batches);
+        for (const TextBatch& b : r.Batches)
+            OverlayBridge::DrawTriangles(r.Vertices.data() + b.FirstVertex, b.VertexCount, b.Source);
+    }
+}
+
+} // namespace Platform

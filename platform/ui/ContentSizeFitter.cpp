@@ -1,0 +1,20 @@
+#include "platform/ui/ContentSizeFitter.h"
+
+#include "platform/ui/LayoutUtility.h"
+#include "platform/ui/RectTransform.h"
+
+namespace Platform {
+
+void ContentSizeFitter::OnCreate() { RectTransform::Of(Object()); }
+
+void ContentSizeFitter::Fit(int axis, FitMode mode) {
+    if (mode == FitMode::Unconstrained) return;
+    RectTransform& rect = RectTransform::Of(Object());
+    const float size = mode == FitMode::MinSize ? LayoutUtility::GetMinSize(rect, axis) : LayoutUtility::GetPreferredSize(rect, axis);
+    rect.SetSizeWithCurrentAnchors(axis == 0 ? RectAxis::Horizontal : RectAxis::Vertical, size);
+}
+
+void ContentSizeFitter::SetLayoutHorizontal() { Fit(0, HorizontalFit); }
+void ContentSizeFitter::SetLayoutVertical() { Fit(1, VerticalFit); }
+
+} // namespace Platform

@@ -1,0 +1,33 @@
+#pragma once
+// UiRenderer: the interface's frame pass, a hook of the frame loop's LateFrame phase (order
+// DrawOrder, after the components' OnLateFrame and after the 3D text labels): it updates
+// the buttons' and toggles' states, lays out every canvas (LayoutRebuilder), then draws
+// every canvas through the overlay, back to front: world-space canvases first (by sort
+// order, then farther first), then screen-space canvases by sort order (equal orders in
+// hierarchy order); in each canvas parents before children, in sibling order. RectMask
+// clips its branch; branches whose canvas-group alpha is 0 draw nothing. Headless the pass
+// runs the same (states, layout, meshes); only the overlay draws nothing.
+#include <cstdint>
+#include <vector>
+
+namespace Platform {
+
+class Canvas;
+
+class UiRenderer {
+public:
+    static constexpr int DrawOrder = 1000;
+
+    // Adds the frame loop hooks (this pass, and the event system's) once.
+    static void EnsureInstalled();
+    static void UpdateAndDraw();
+    // The parts of the pass: layout of every canvas; then states and drawing.
+    static void UpdateLayout();
+    static void Draw();
+    // The canvases sorted on their own (roots and OverrideSorting ones), back to front.
+    static void SortedCanvases(std::vector<Canvas*>& out);
+    // Graphics drawn by the last Draw (with something to draw).
+    static int LastDrawnGraphics();
+};
+
+} // namespace Platform
