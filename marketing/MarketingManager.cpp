@@ -1,0 +1,183 @@
+#include "marketing/MarketingManager.h"
+
+#include "marketing/Utilities/SDKLog.h"
+#include "platform/log/Log.h"
+#include "platform/scene/FrameLoop.h"
+#include "platform/time/Application.h"
+
+namespace KaltroGames::Marketing {
+
+using Utilities::SDKLog;
+
+MarketingManager* MarketingManager::_instance = nullptr;
+
+namespace {
+
+// The configuration working copy: made once per process, it outlives scene reloads.
+std::unique_ptr<MarketingConfigs>& WorkingCopy() {
+    static std::unique_ptr<MarketingConfigs> copy;
+    return copy;
+}
+
+constexpr int FrameHookOrder = 50;
+
+} // namespace
+
+MarketingManager::MarketingManager(const MarketingConfigs& asset, bool hookFrameLoop)
+    : _asset(&asset), _configs(&asset) {
+    RegisterTypes();
+    if (_instance != nullptr)
+        Platform::Log::Error("A second MarketingManager was created; it replaces the first as the instance");
+    _gameStatus = std::make_unique<Marketing::GameStatus>();
+    _gameStatus->OnTotalPlayTimeChanged.Subscribe(this, &MarketingManager::GameStatusTotalPlayTimeChanged);
+    _gameStatus->OnTotalPlayTimeInMinutesChanged.Subscribe(this,
+                                                           &MarketingManager::GameStatusTotalPlayTimeInMinutesChanged);
+    _gameStatus->OnCurrentGameStateChanged.Subscribe(this, &MarketingManager::GameStatusCurrentGameStateChanged);
+    _remoteConfigManager = std::make_unique<RemoteConfig::RemoteConfigManager>();
+    _analyticsManager = std::make_unique<Analytics::AnalyticsManager>();
+    _adsManager = std::make_unique<Ads::AdsManager>();
+    _remoteConfigManager->Initialize(*_gameStatus, asset);
+    _instance = this;
+    if (hookFrameLoop) _frameHook = Platform::FrameLoop::AddHook(Platform::LoopPhase::Frame, FrameHookOrder, [this] { Update(); });
+}
+
+MarketingManager::~MarketingManager() {
+    if (_frameHook != 0) Platform::FrameLoop::RemoveHook(_frameHook);
+    if (_instance == this) _instance = nullptr;
+    _adsManager.reset();
+    _analyticsManager.reset();
+    _remoteConfigManager.reset();
+}
+
+MarketingManager* MarketingManager::Instance() { return _instance; }
+
+GameStatus* MarketingManager::GameStatus() { return _instance != nullptr ? _instance->_gameStatus.get() : nullptr; }
+Ads::AdsManager* MarketingManager::Ads() { return _instance != nullptr ? _instance->_adsManager.get() : nullptr; }
+Analytics::AnalyticsManager* MarketingManager::Analytics() {
+    return _instance != nullptr ? _instance->_analyticsManager.get() : nullptr;
+}
+RemoteConfig::RemoteConfigManager* MarketingManager::RemoteConfig() {
+    return _instance != nullptr ? _instance->_remoteConfigManager.get() : nullptr;
+}
+
+void MarketingManager::SetTimeScaleHooks(Utilities::TimeScaleHooks::Hook pause, Utilities::TimeScaleHooks::Hook resume) {
+    Utilities::TimeScaleHooks::Set(std::move(pause), std::move(resume));
+}
+
+void MarketingManager::Initialize() {
+    if (_instance == nullptr) {
+        Platform::Log::Error("MarketingManager::Initialize without a MarketingManager; nothing started");
+        return;
+    }
+    _instance->InitializeInstance();
+}
+
+void MarketingManager::InitializeInstance() {
+    if (_isInitialized) return;
+    if (MarketingConfigs::Instance == nullptr) {
+        std::unique_ptr<MarketingConfigs>& copy = WorkingCopy();
+        copy = std::make_unique<MarketingConfigs>(*_asset);
+        copy->IsRemoteConfigApplied = false;
+        copy->Initialize();
+        copy->ApplyRemoteConfig(*_remoteConfigManager);
+        _configs = copy.get();
+    } else {
+        _configs = MarketingConfigs::Instance;
+    }
+    SDKLog::SetLogLevel(SDKLog::LevelFromInt(_configs->MarketingManagerLogLevel));
+    SDKLog::Info("MarketingManager initialize started.");
+
+    _analyticsManager->Initialize(*_gameStatus, *_configs);
+    _adsManager->Initialize(*_gameStatus, *_configs);
+    _adsManager->OnInterstitialShowStarted.Subscribe(this, &MarketingManager::AdsInterstitialShowStarted);
+    _adsManager->OnInterstitialShowCompleted.Subscribe(this, &MarketingManager::AdsInterstitialShowCompleted);
+    _adsManager->OnRewardedShowStarted.Subscribe(this, &MarketingManager::AdsRewardedShowStarted);
+    _adsManager->OnRewardedShowCompleted.Subscribe(this, &MarketingManager::AdsRewardedShowCompleted);
+
+    _isInitialized = true;
+    SDKLog::Info("MarketingManager initialized.");
+}
+
+void MarketingManager::Update() {
+    if (!_isInitialized) return;
+    _gameStatus->OnUpdate();
+    _analyticsManager->Update();
+    _adsManager->Update();
+}
+
+void MarketingManager::OpenPrivacyPolicy() {
+    const MarketingConfigs* configs =
+        _instance != nullptr ? _instance->_configs : MarketingConfigs::Instance;
+    if (configs == nullptr || configs->PrivacyPolicyURL.empty()) return;
+    // Refuses (with an error line) anything but an http or https address.
+    Platform::Application::OpenUrl(configs->PrivacyPolicyURL);
+}
+
+bool MarketingManager::IsInterstitialAutoHandled() const { return _adsManager->IsInterstitialAutoHandled(); }
+
+void MarketingManager::GameStatusTotalPlayTimeChanged(float totalPlayTime) {
+    const MarketingConfigs& configs = *_configs;
+    if (configs.InterstitialDisplayLogic == DisplayLogic::Incremental &&
+        totalPlayTime >= configs.InterstitialLifetimeSafeDuration &&
+        _gameStatus->CurrentSessionTime() >= configs.InterstitialSessionSafeDuration &&
+        _gameStatus->CurrentGameState() == GameStatus::GameState::Gameplay && _adsManager->CanShowInterstitialAd()) {
+        _adsManager->ShowInterstitial(Ads::InterstitialAdSource::InLevel);
+    }
+}
+
+void MarketingManager::GameStatusTotalPlayTimeInMinutesChanged(int /*minutes*/) {
+    // Attribution milestones by minutes played belong to the app-tracking manager.
+}
+
+void MarketingManager::GameStatusCurrentGameStateChanged(GameStatus::GameState state,
+                                                         const Analytics::Parameters* parameters) {
+    if (!_isInitialized) return;
+    const int level = _gameStatus->CurrentReadableLevelIndex();
+    const std::string& levelID = _gameStatus->CurrentLevelUniqueID();
+    switch (state) {
+    case GameStatus::GameState::Gameplay: _analyticsManager->LevelStarted(level, levelID, parameters); break;
+    case GameStatus::GameState::FinishSuccess:
+        if (!IsInterstitialAutoHandled()) _analyticsManager->LevelCompleted(level, levelID, parameters);
+        break;
+    case GameStatus::GameState::FinishFail:
+        if (!IsInterstitialAutoHandled()) _analyticsManager->LevelFailed(level, levelID, parameters);
+        break;
+    case GameStatus::GameState::Unload:
+        if (IsInterstitialAutoHandled()) {
+            _analyticsManager->LevelCompleted(level, levelID, parameters);
+        } else if (_configs->InterstitialDisplayLogic == DisplayLogic::LevelBased &&
+                   level >= _configs->InterstitialFirstLevelToDisplay) {
+            // A frequency of 0 never shows (and never divides by zero); 64-bit arithmetic
+            // keeps the remainder defined for every int pair.
+            const int64_t frequency = _configs->InterstitialLevelFrequency;
+            const int64_t sessionLevel = _gameStatus->CurrentReadableLevelIndexForSession();
+            if (frequency != 0 && sessionLevel % frequency == 0)
+                _adsManager->ShowInterstitial(Ads::InterstitialAdSource::LevelComplete);
+        }
+        break;
+    case GameStatus::GameState::Menu:
+    case GameStatus::GameState::None: break;
+    }
+}
+
+void MarketingManager::AdsInterstitialShowStarted() { _analyticsManager->InterstitialStarted(); }
+
+void MarketingManager::AdsInterstitialShowCompleted(bool success) {
+    if (success) {
+        _analyticsManager->InterstitialCompleted();
+    } else {
+        _analyticsManager->InterstitialFailed();
+    }
+}
+
+void MarketingManager::AdsRewardedShowStarted(std::string origin) { _analyticsManager->RewardedStarted(origin); }
+
+void MarketingManager::AdsRewardedShowCompleted(bool success, bool /*rewardEarned*/, std::string origin) {
+    if (success) {
+        _analyticsManager->RewardedCompleted(origin);
+    } else {
+        _analyticsManager->RewardedFailed(origin);
+    }
+}
+
+} // namespace KaltroGames::Marketing

@@ -1,0 +1,84 @@
+#pragma once
+// MarketingManager: the one entry point of the marketing library. It owns the game status
+// tracker and the managers (remote configuration, analytics, advertisements), starts them in
+// a fixed order, and turns the game's progress into advertisement, analytics and attribution
+// actions. The game reaches every service through the static accessors, which return null
+// while no facade exists.
+//
+// Life: constructing it (once per scene) creates the GameStatus, starts the remote
+// configuration manager with the scene's asset and publishes Instance; the static
+// Initialize() after the loading screen makes the configuration working copy, applies remote
+// values once per process, sets the log level and starts analytics and advertisements. The
+// facade ticks itself from the frame loop (Frame phase); Update() is the same tick for
+// callers that run without the frame loop.
+#include "marketing/Ads/AdsManager.h"
+#include "marketing/Analytics/AnalyticsManager.h"
+#include "marketing/GameStatus.h"
+#include "marketing/MarketingConfigs.h"
+#include "marketing/RemoteConfig/RemoteConfigManager.h"
+#include "marketing/Utilities/TimeScaleHooks.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+namespace KaltroGames::Marketing {
+
+class MarketingManager {
+public:
+    // asset: the scene's configuration asset; it must outlive the facade.
+    explicit MarketingManager(const MarketingConfigs& asset, bool hookFrameLoop = true);
+    ~MarketingManager();
+    MarketingManager(const MarketingManager&) = delete;
+    MarketingManager& operator=(const MarketingManager&) = delete;
+
+    static MarketingManager* Instance();
+
+    static Marketing::GameStatus* GameStatus();
+    static Ads::AdsManager* Ads();
+    static Analytics::AnalyticsManager* Analytics();
+    static RemoteConfig::RemoteConfigManager* RemoteConfig();
+
+    // Start-up after loading; once per facade (later calls do nothing).
+    static void Initialize();
+    bool IsInitialized() const { return _isInitialized; }
+    // The configuration in use: the working copy after Initialize, the asset before.
+    const MarketingConfigs& Configs() const { return *_configs; }
+
+    // Opens PrivacyPolicyURL in the browser when it is an http or https address.
+    static void OpenPrivacyPolicy();
+
+    // How full-screen advertisements stop and restart game time; see TimeScaleHooks.
+    static void SetTimeScaleHooks(Utilities::TimeScaleHooks::Hook pause, Utilities::TimeScaleHooks::Hook resume);
+
+    // Registers the library's classes in the type registry (idempotent; the constructor
+    // calls it).
+    static void RegisterTypes();
+
+    // The per-frame tick.
+    void Update();
+
+private:
+    void InitializeInstance();
+    void GameStatusTotalPlayTimeChanged(float totalPlayTime);
+    void GameStatusTotalPlayTimeInMinutesChanged(int minutes);
+    void GameStatusCurrentGameStateChanged(GameStatus::GameState state, const Analytics::Parameters* parameters);
+    void AdsInterstitialShowStarted();
+    void AdsInterstitialShowCompleted(bool success);
+    void AdsRewardedShowStarted(std::string origin);
+    void AdsRewardedShowCompleted(bool success, bool rewardEarned, std::string origin);
+    bool IsInterstitialAutoHandled() const;
+
+    static MarketingManager* _instance;
+
+    const MarketingConfigs* _asset;
+    const MarketingConfigs* _configs;
+    std::unique_ptr<Marketing::GameStatus> _gameStatus;
+    std::unique_ptr<RemoteConfig::RemoteConfigManager> _remoteConfigManager;
+    std::unique_ptr<Analytics::AnalyticsManager> _analyticsManager;
+    std::unique_ptr<Ads::AdsManager> _adsManager;
+    bool _isInitialized = false;
+    uint64_t _frameHook = 0;
+};
+
+} // namespace KaltroGames::Marketing

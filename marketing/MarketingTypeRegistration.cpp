@@ -1,0 +1,70 @@
+// The marketing library's classes in the type registry: the platform bases, the adapters
+// (found by the platform scan), the Dummy platforms (listed, but never picked by the scan)
+// and the product kinds. MarketingManager::RegisterTypes() registers them.
+#include "marketing/Ads/AdPlatformBase.h"
+#include "marketing/Analytics/AnalyticsPlatformBase.h"
+#include "marketing/InAppPurchase/ConsumableIAPProduct.h"
+#include "marketing/InAppPurchase/IAPBundle.h"
+#include "marketing/InAppPurchase/NonConsumableIAPProduct.h"
+#include "marketing/MarketingManager.h"
+#include "marketing/PlatformBase.h"
+#include "marketing/RemoteConfig/RemoteConfigPlatformBase.h"
+#include "marketing/dummy/DummyAdPlatform.h"
+#include "marketing/dummy/DummyAnalyticsPlatform.h"
+#include "marketing/dummy/DummyRemoteConfigPlatform.h"
+#include "platform/registry/TypeRegistry.h"
+
+namespace KaltroGames::Marketing {
+PLATFORM_REGISTER_BASE_TYPE(PlatformBase)
+}
+namespace KaltroGames::Marketing::RemoteConfig {
+PLATFORM_REGISTER_ABSTRACT_TYPE(RemoteConfigPlatformBase, PlatformBase)
+PLATFORM_REGISTER_TYPE(DummyRemoteConfigPlatform, RemoteConfigPlatformBase)
+}
+namespace KaltroGames::Marketing::Analytics {
+PLATFORM_REGISTER_ABSTRACT_TYPE(AnalyticsPlatformBase, PlatformBase)
+PLATFORM_REGISTER_TYPE(DummyAnalyticsPlatform, AnalyticsPlatformBase)
+}
+namespace KaltroGames::Marketing::Ads {
+PLATFORM_REGISTER_ABSTRACT_TYPE(AdPlatformBase, PlatformBase)
+PLATFORM_REGISTER_TYPE(DummyAdPlatform, AdPlatformBase)
+}
+namespace KaltroGames::Marketing::InAppPurchase {
+PLATFORM_REGISTER_BASE_TYPE(IAPProduct)
+PLATFORM_REGISTER_TYPE(ConsumableIAPProduct, IAPProduct)
+PLATFORM_REGISTER_TYPE(NonConsumableIAPProduct, IAPProduct)
+PLATFORM_REGISTER_TYPE(IAPBundle, IAPProduct)
+}
+
+namespace KaltroGames::Marketing {
+
+#define KALTRO_MARKETING_TYPES(X)                                                                                      \
+    X(PlatformBase)                                                                                                    \
+    X(RemoteConfigPlatformBase)                                                                                        \
+    X(DummyRemoteConfigPlatform)                                                                                       \
+    X(LocalFileRemoteConfigPlatform)                                                                                   \
+    X(AnalyticsPlatformBase)                                                                                           \
+    X(DummyAnalyticsPlatform)                                                                                          \
+    X(RecordingAnalyticsPlatform)                                                                                      \
+    X(AdPlatformBase)                                                                                                  \
+    X(DummyAdPlatform)                                                                                                 \
+    X(IAPProduct)                                                                                                      \
+    X(ConsumableIAPProduct)                                                                                            \
+    X(NonConsumableIAPProduct)                                                                                         \
+    X(IAPBundle)
+
+namespace {
+PLATFORM_DEFINE_TYPE_REGISTRATION(RegisterMarketingTypeList, KALTRO_MARKETING_TYPES)
+}
+
+void MarketingConfigs::RegisterPlatformTypes() {
+    static const bool registered = [] {
+        RegisterMarketingTypeList();
+        return true;
+    }();
+    (void)registered;
+}
+
+void MarketingManager::RegisterTypes() { MarketingConfigs::RegisterPlatformTypes(); }
+
+} // namespace KaltroGames::Marketing

@@ -1,0 +1,120 @@
+// The marketing configuration asset: the data file, the product list and id table with a
+// repeated id, milestone lists with a repeated value, and the privacy-policy address.
+#include "marketing/MarketingConfigs.h"
+#include "platform/log/Log.h"
+#include "platform/time/Application.h"
+#include "tests/marketing/MarketingTestSupport.h"
+
+#include <nlohmann/json.hpp>
+
+#include <vector>
+
+using namespace KaltroGames::Marketing;
+
+namespace {
+
+const std::string DataFile = std::string(GAME_DATA_DIR) + "/MarketingConfigs.json";
+
+class MarketingConfigsTest : public MarketingTest {};
+
+} // namespace
+
+TEST_F(MarketingConfigsTest, TheDataFileReadsCleanlyWithTheRecordsDefaults) {
+    Platform::LogCapture capture;
+    MarketingConfigs configs;
+    ASSERT_TRUE(MarketingConfigs::LoadFromFile(configs, DataFile));
+    EXPECT_EQ(capture.Count(Platform::LogLevel::Error) + capture.Count(Platform::LogLevel::Warning), 0);
+    EXPECT_EQ(MarketingConfigs::Fields().ToJson(configs), MarketingConfigs::Fields().ToJson(MarketingConfigs{}));
+
+    configs.Initialize();
+    ASSERT_EQ(configs.AllIAPProducts.size(), 5u);
+    EXPECT_EQ(configs.AllIAPProducts.front(), configs.NoAdsProduct);
+    EXPECT_EQ(configs.NoAdsProduct->Type(), InAppPurchase::IAPProductType::NonConsumable);
+    ASSERT_NE(configs.GetIAPProduct("numberdrop.gold.medium"), nullptr);
+    EXPECT_EQ(configs.GetIAPProduct("numberdrop.gold.medium")->Title(), "Bag of Gold");
+    EXPECT_EQ(configs.GetIAPProduct("numberdrop.gold.medium")->PriceText(), "***");
+    EXPECT_EQ(configs.GetIAPProduct("numberdrop.bundle.starter")->Type(), InAppPurchase::IAPProductType::Bundle);
+    EXPECT_EQ(configs.GetIAPProduct("unknown"), nullptr);
+    EXPECT_EQ(MarketingConfigs::Instance, &configs);
+    EXPECT_EQ(configs.AppTrackingLevelCompletedGameEvents.Events.size(), 4u);
+}
+
+TEST_F(MarketingConfigsTest, ARepeatedProductIdKeepsTheFirstAndStartUpGoesOn) {
+    MarketingConfigs configs = OpenConfigs();
+    ASSERT_TRUE(configs.LoadJson(nlohmann::json::parse(R"({"IAPProducts": [
+        {"ProductID": "a", "Title": "first"}, {"ProductID": "b"}, {"ProductID": "a", "Title": "second"}]})"),
+                                 "test"));
+    Platform::LogCapture capture;
+    _facade = StartFacade(configs);
+    EXPECT_TRUE(_facade->IsInitialized());
+    const MarketingConfigs& working = *MarketingConfigs::Instance;
+    ASSERT_EQ(working.AllIAPProducts.size(), 2u);
+    EXPECT_EQ(working.GetIAPProduct("a")->Title(), "first");
+    EXPECT_TRUE(capture.Contains("product id \"a\" is given twice", Platform::LogLevel::Error));
+}
+
+TEST_F(MarketingConfigsTest, ARepeatedMilestoneValueKeepsTheFirstEntry) {
+    MarketingConfigs configs;
+    Platform::LogCapture capture;
+    EXPECT_FALSE(configs.LoadJson(nlohmann::json::parse(R"({"AppTrackingTimeSpentGameEvents": {
+        "SaveKeyPrefix": "ts_", "Events": [{"Value": 5, "Token": "a"}, {"Value": 5, "Token": "b"},
+        {"Value": 10, "Token": "c"}, {"Value": "x", "Token": "d"}]}})"),
+                                  "test"));
+    const auto& events = configs.AppTrackingTimeSpentGameEvents;
+    EXPECT_EQ(events.SaveKeyPrefix, "ts_");
+    ASSERT_EQ(events.Events.size(), 2u);
+    EXPECT_EQ(events.Find(5)->Token, "a");
+    EXPECT_EQ(capture.Count(Platform::LogLevel::Error), 2);
+}
+
+TEST_F(MarketingConfigsTest, BadFieldsKeepTheirDefaults) {
+    MarketingConfigs configs;
+    Platform::LogCapture capture;
+    EXPECT_FALSE(configs.LoadJson(nlohmann::json::parse(
+                                      R"({"InterstitialSelfCooldown": "soon", "IAPProducts": [{"Title": "no id"}],
+                                          "InterstitialDisplayLogic": "LevelBased"})"),
+                                  "test"));
+    EXPECT_FLOAT_EQ(configs.InterstitialSelfCooldown, 90.f);
+    EXPECT_TRUE(configs.IAPProducts.empty());
+    EXPECT_EQ(configs.InterstitialDisplayLogic, DisplayLogic::LevelBased);
+    EXPECT_EQ(capture.Count(Platform::LogLevel::Error), 2);
+}
+
+TEST_F(MarketingConfigsTest, ThePrivacyPolicyOpensOnlyAWebAddress) {
+    std::vector<std::string> opened;
+    Platform::Application::SetUrlOpener([&](const std::string& url) {
+        opened.push_back(url);
+        return true;
+    });
+    struct Case {
+        const char* Url;
+        bool Opens;
+    };
+    for (const Case& c : {Case{"", false}, Case{"javascript:alert(1)", false}, Case{"file:///etc/passwd", false},
+                          Case{"https://www.example.com/privacy-policy", true}, Case{"http://example.org/p", true}}) {
+        SCOPED_TRACE(c.Url);
+        opened.clear();
+        _facade.reset();
+        MarketingConfigs::Instance = nullptr;
+        MarketingConfigs configs = OpenConfigs();
+        configs.PrivacyPolicyURL = c.Url;
+        _facade = StartFacade(configs);
+        Platform::LogCapture capture;
+        MarketingManager::OpenPrivacyPolicy();
+        EXPECT_EQ(opened.size(), c.Opens ? 1u : 0u);
+        EXPECT_EQ(capture.Count(Platform::LogLevel::Error), (c.Opens || *c.Url == '\0') ? 0 : 1);
+    }
+}
+
+TEST_F(MarketingConfigsTest, AfterASceneReloadTheWorkingCopyIsKept) {
+    MarketingConfigs configs = OpenConfigs();
+    _facade = StartFacade(configs);
+    MarketingConfigs* working = MarketingConfigs::Instance;
+    ASSERT_NE(working, nullptr);
+    EXPECT_NE(working, &_configs);
+    EXPECT_TRUE(working->IsRemoteConfigApplied);
+    _facade.reset();
+    _facade = StartFacade(configs);
+    EXPECT_EQ(MarketingConfigs::Instance, working);
+    EXPECT_EQ(&_facade->Configs(), working);
+}
