@@ -1,0 +1,58 @@
+#include "core/game/TimeScaleHolds.h"
+
+#include "platform/log/Log.h"
+#include "platform/time/Time.h"
+
+std::map<std::string, int, std::less<>>& TimeScaleHolds::Holds() {
+    static std::map<std::string, int, std::less<>> holds;
+    return holds;
+}
+
+void TimeScaleHolds::Hold(std::string_view reason) {
+    if (reason.empty()) {
+        Platform::Log::Error("TimeScaleHolds: a hold needs a reason");
+        return;
+    }
+    auto& holds = Holds();
+    auto it = holds.find(reason);
+    if (it == holds.end()) it = holds.emplace(std::string(reason), 0).first;
+    if (it->second < 1000000) ++it->second;
+    Platform::Time::SetTimeScale(0.f);
+}
+
+void TimeScaleHolds::Release(std::string_view reason) {
+    auto& holds = Holds();
+    auto it = holds.find(reason);
+    if (it == holds.end() || it->second <= 0) {
+        Platform::Log::Warning("TimeScaleHolds: release of '" + std::string(reason) + "' which holds nothing");
+        return;
+    }
+    if (--it->second == 0) holds.erase(it);
+    if (holds.empty()) Platform::Time::SetTimeScale(1.f);
+}
+
+void TimeScaleHolds::ReleaseAll(std::string_view reason) {
+    auto& holds = Holds();
+    auto it = holds.find(reason);
+    if (it == holds.end()) return;
+    holds.erase(it);
+    if (holds.empty()) Platform::Time::SetTimeScale(1.f);
+}
+
+bool TimeScaleHolds::IsHeld() { return !Holds().empty(); }
+
+bool TimeScaleHolds::IsHeldBy(std::string_view reason) { return HoldCount(reason) > 0; }
+
+int TimeScaleHolds::HoldCount(std::string_view reason) {
+    const auto& holds = Holds();
+    auto it = holds.find(reason);
+    return it == holds.end() ? 0 : it->second;
+}
+
+int TimeScaleHolds::TotalHoldCount() {
+    int total = 0;
+    for (const auto& [reason, count] : Holds()) total += count;
+    return total;
+}
+
+void TimeScaleHolds::ResetForTests() { Holds().clear(); }

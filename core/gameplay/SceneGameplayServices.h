@@ -1,0 +1,110 @@
+#pragma once
+// SceneGameplayServices: the gameplay controller's neighbouring managers as they stand in the
+// scene. It creates the plain objects the controller owns for the life of the scene
+// (UpgradesController, NumboAchievementManager, the gold wallet's IAPCurrencyManager,
+// VaultManager), initialises the scene's managers in the controller's order, and forwards the
+// controller's requests to them and to the game manager's money wallet.
+//
+// Not bound yet (the playfield pieces come later): the ball manager and splash pool, the
+// gold-ore manager, gift boxes, TNT, mystery boxes, safe positions, the board and storage and
+// the sockets. Until they are, drops spawn nothing (one warning line), the highest bumper
+// level is 0, and those managers' preparation and unload steps are skipped.
+#include <memory>
+
+#include "core/gameplay/GameplayServices.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
+
+class BoostManager;
+class CameraController;
+class GameIAPManager;
+class IAPCurrencyManager;
+class IAPCurrencyMarketing;
+class LiveEventManagerBase;
+class MoneyOffersPinManager;
+class NumboAchievementManager;
+class PassiveIncomeCalculator;
+class PopupOffersController;
+class PreviousEarningsManager;
+class ShopManager;
+class UpgradesController;
+class VaultManager;
+class AdInformerController;
+namespace Kaltro::Tallix::WheelSystem {
+class WheelSystemManager;
+}
+
+class SceneGameplayServices : public Platform::Component, public GameplayServices {
+public:
+    PLATFORM_CLONEABLE(SceneGameplayServices)
+
+    SceneGameplayServices();
+    SceneGameplayServices(const SceneGameplayServices& other);
+    ~SceneGameplayServices() override;
+
+    // Scene references (each may be missing; its steps are then skipped).
+    CameraController* cameraController = nullptr;
+    BoostManager* boostManager = nullptr;
+    PassiveIncomeCalculator* passiveIncomeCalculator = nullptr;
+    PreviousEarningsManager* previousEarningsManager = nullptr;
+    Kaltro::Tallix::WheelSystem::WheelSystemManager* wheelSystemManager = nullptr;
+    LiveEventManagerBase* mineLiveEventManager = nullptr;
+    PopupOffersController* popupOffersController = nullptr;
+    MoneyOffersPinManager* moneyOffersPinManager = nullptr;
+    AdInformerController* adInformerController = nullptr;
+    GameIAPManager* gameIAPManager = nullptr;
+    ShopManager* shopManager = nullptr;
+    // The marketing side of the gold wallet (purchases of gold); none: no gold products.
+    IAPCurrencyMarketing* iapCurrencyMarketing = nullptr;
+
+    // Created by InitializeEconomy.
+    UpgradesController* Upgrades() const { return _upgrades.get(); }
+    NumboAchievementManager* Achievements() const { return _achievements.get(); }
+    IAPCurrencyManager* GoldWallet() const { return _gold.get(); }
+    VaultManager* Vault() const { return _vault.get(); }
+
+    void InitializeEconomy(GameplayController& controller) override;
+    void InitializeMapManagers(GameplayController& controller) override;
+    float RateOfFireValue() override;
+    int NumberLevelValue() override;
+    float GoldOreDropChanceExtra() override;
+    bool IsWheelSystemEnabled() override;
+    int WheelTotalCreateValue() override;
+    int PermanentStartCount() override;
+    void PrepareBonusLevel(bool giftBoxActive) override;
+    void PrepareNormalLevel(Level& level, int linearLevelIndex) override;
+    void UnloadBoardAndStorage() override {}
+    void ResetMapUpgrades() override;
+    void UnloadMapManagers() override;
+    void SpawnGoldOre(int value, const SpoutPoint& spout) override;
+    void SpawnBall(int startNumber, const SpoutPoint& spout) override;
+    void SetMysteryBoxesActive(bool active) override {}
+    void GiveRandomBoostAsGift() override;
+    void SetFieldGeneratorsActive(bool active) override;
+    void SetWheelSystemActive(bool active, bool everything) override;
+    int HighestItemLevelForOperation(MathOperationType operation) override { return 0; }
+    // Board and sockets not bound yet: "many places empty", no pieces.
+    int EmptyPlaceCount() override { return 2; }
+    void CollectBoardAndSocketPieces(std::vector<OperationSaveEntry>&) override {}
+    void CollectStoragePieces(std::vector<OperationSaveEntry>&) override {}
+    Platform::Vector2 WheelCameraPoint() override;
+    Platform::Vector2 MineCameraPoint() override;
+    void AddMoney(int amount, std::string_view source, std::optional<Platform::Vector3> worldPosition,
+                  std::optional<Platform::Vector2> screenDirection) override;
+    void AddGold(int amount, std::string_view source, const Platform::Vector3& worldPosition,
+                 Platform::Vector2 screenDirection) override;
+    void RaiseRawMoneyCollected(int rawAmount) override;
+    void PlaceCamera(const Platform::Vector3& position) override;
+    void TransitionCamera(const Platform::Vector3& target, float duration, std::function<void()> completion) override;
+
+    void OnDestroy() override;
+
+private:
+    void WarnUnbound(const char* what);
+
+    std::unique_ptr<UpgradesController> _upgrades;
+    std::unique_ptr<NumboAchievementManager> _achievements;
+    std::unique_ptr<IAPCurrencyManager> _gold;
+    std::unique_ptr<VaultManager> _vault;
+    bool _warnedSpawn = false;
+};

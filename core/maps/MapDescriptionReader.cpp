@@ -1,0 +1,433 @@
+#include "core/maps/MapDescriptionReader.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/log/Log.h"
+
+using nlohmann::json;
+using Platform::Color;
+using Platform::Log;
+using Platform::Rect;
+using Platform::Vector2;
+using Platform::Vector3;
+
+namespace {
+
+// Reads the fields of one description; every fault is an error line naming file and field.
+class FieldReader {
+public:
+    explicit FieldReader(std::string_view source) : _source(source) {}
+
+    void Fault(std::string_view field, std::string_view what) {
+        Log::Error("Map file " + std::string(_source) + ": field \"" + std::string(field) + "\" " + std::string(what) +
+                   ", default kept.");
+        _faults++;
+    }
+    int Faults() const { return _faults; }
+
+    static bool IsFinite(const json& v) { return v.is_number() && std::isfinite(v.get<double>()); }
+
+    bool Number(const json& v, std::string_view field, float& out) {
+        if (!IsFinite(v)) {
+            Fault(field, "is not a finite number");
+            return false;
+        }
+        const double d = v.get<double>();
+        if (std::abs(d) > 1.0e6) {
+            Fault(field, "is out of range");
+            return false;
+        }
+        out = static_cast<float>(d);
+        return true;
+    }
+    bool Int(const json& v, std::string_view field, int& out) {
+        if (!v.is_number_integer()) {
+            Fault(field, "is not an integer");
+            return false;
+        }
+        const int64_t i = v.get<int64_t>();
+        if (i < INT32_MIN || i > INT32_MAX) {
+            Fault(field, "is out of range");
+            return false;
+        }
+        out = static_cast<int>(i);
+        return true;
+    }
+    bool Bool(const json& v, std::string_view field, bool& out) {
+        if (!v.is_boolean()) {
+            Fault(field, "is not true or false");
+            return false;
+        }
+        out = v.get<bool>();
+        return true;
+    }
+    bool Vec2(const json& v, std::string_view field, Vector2& out) {
+        if (!v.is_array() || v.size() != 2 || !IsFinite(v[0]) || !IsFinite(v[1])) {
+            Fault(field, "is not [x, y]");
+            return false;
+        }
+        out = {v[0].get<float>(), v[1].get<float>()};
+        return true;
+    }
+    bool Vec3(const json& v, std::string_view field, Vector3& out) {
+        if (!v.is_array() || (v.size() != 2 && v.size() != 3)) {
+            Fault(field, "is not [x, y, z]");
+            return false;
+        }
+        for (const auto& e : v)
+            if (!IsFinite(e)) {
+                Fault(field, "is not [x, y, z]");
+                return false;
+            }
+        out = {v[0].get<float>(), v[1].get<float>(), v.size() == 3 ? v[2].get<float>() : 0.f};
+        return true;
+    }
+    bool Col(const json& v, std::string_view field, Color& out) {
+        if (!v.is_array() || (v.size() != 3 && v.size() != 4)) {
+            Fault(field, "is not a colour [r, g, b(, a)]");
+            return false;
+        }
+        float c[4] = {0.f, 0.f, 0.f, 1.f};
+        for (size_t i = 0; i < v.size(); ++i) {
+            if (!IsFinite(v[i]) || v[i].get<double>() < 0.0 || v[i].get<double>() > 1.0) {
+                Fault(field, "has a component outside 0..1");
+                return false;
+            }
+            c[i] = v[i].get<float>();
+        }
+        out = {c[0], c[1], c[2], c[3]};
+        return true;
+    }
+    bool Pair(const json& v, std::string_view field, Color (&out)[2]) {
+        if (!v.is_array() || v.size() != 2) {
+            Fault(field, "is not a pair of colours");
+            return false;
+        }
+        Color a, b;
+        if (!Col(v[0], field, a) || !Col(v[1], field, b)) return false;
+        out[0] = a;
+        out[1] = b;
+        return true;
+    }
+    bool RectField(const json& v, std::string_view field, Rect& out) {
+        Vector2 p, s;
+        if (!v.is_object() || !v.contains("position") || !v.contains("size")) {
+            Fault(field, "is not {\"position\", \"size\"}");
+            return false;
+        }
+        if (!Vec2(v["position"], field, p) || !Vec2(v["size"], field, s)) return false;
+        if (s.x <= 0.f || s.y <= 0.f) {
+            Fault(field, "has a size that is not positive");
+            return false;
+        }
+        out = Rect(p.x, p.y, s.x, s.y);
+        return true;
+    }
+    bool Size(const json& v, std::string_view field, Vector2& out) {
+        Vector2 s;
+        if (!Vec2(v, field, s)) return false;
+        if (s.x <= 0.f || s.y <= 0.f) {
+            Fault(field, "is not positive");
+            return false;
+        }
+        out = s;
+        return true;
+    }
+    // The array under key (absent: empty; not an array: error line, empty).
+    const json* List(const json& root, const char* key) {
+        auto it = root.find(key);
+        if (it == root.end()) return nullptr;
+        if (!it->is_array()) {
+            Fault(key, "is not a list");
+            return nullptr;
+        }
+        return &*it;
+    }
+    // A list entry must be an object.
+    bool Entry(const json& e, std::string_view field) {
+        if (!e.is_object()) {
+            Fault(field, "has an entry that is not an object");
+            return false;
+        }
+        return true;
+    }
+
+private:
+    std::string_view _source;
+    int _faults = 0;
+};
+
+std::optional<GrinderSide> ParseSide(const std::string& text) {
+    if (text == "Bottom") return GrinderSide::Bottom;
+    if (text == "Top") return GrinderSide::Top;
+    if (text == "Right") return GrinderSide::Right;
+    if (text == "Left") return GrinderSide::Left;
+    return std::nullopt;
+}
+
+void ReadMaterials(FieldReader& r, const json& m, MapMaterialColors& out) {
+    if (!m.is_object()) {
+        r.Fault("materials", "is not an object");
+        return;
+    }
+    if (auto it = m.find("skybox"); it != m.end()) {
+        if (!it->is_object()) r.Fault("materials.skybox", "is not an object");
+        else {
+            if (it->contains("color1")) r.Col((*it)["color1"], "materials.skybox.color1", out.SkyColor1);
+            if (it->contains("color2")) r.Col((*it)["color2"], "materials.skybox.color2", out.SkyColor2);
+        }
+    }
+    if (m.contains("background")) r.Col(m["background"], "materials.background", out.Background);
+    if (m.contains("wall")) r.Col(m["wall"], "materials.wall", out.Wall);
+    if (m.contains("plinkoStick")) r.Col(m["plinkoStick"], "materials.plinkoStick", out.PlinkoStick);
+    if (auto it = m.find("faucets"); it != m.end()) {
+        std::vector<Color> list;
+        bool ok = it->is_array() && !it->empty();
+        if (ok)
+            for (const auto& c : *it) {
+                Color col;
+                if (!r.Col(c, "materials.faucets", col)) {
+                    ok = false;
+                    break;
+                }
+                list.push_back(col);
+            }
+        else r.Fault("materials.faucets", "is not a non-empty list of colours");
+        if (ok) out.Faucets = std::move(list);
+    }
+    if (m.contains("baseBumper")) r.Pair(m["baseBumper"], "materials.baseBumper", out.BaseBumper);
+    if (m.contains("additionBumper")) r.Pair(m["additionBumper"], "materials.additionBumper", out.AdditionBumper);
+    if (m.contains("multiplicationBumper"))
+        r.Pair(m["multiplicationBumper"], "materials.multiplicationBumper", out.MultiplicationBumper);
+    if (m.contains("collisionBumper")) r.Pair(m["collisionBumper"], "materials.collisionBumper", out.CollisionBumper);
+}
+
+} // namespace
+
+std::optional<MapDescription> MapDescriptionReader::ReadText(std::string_view text, std::string_view sourceName) {
+    json root = json::parse(text.begin(), text.end(), nullptr, false);
+    if (root.is_discarded() || !root.is_object()) {
+        Log::Error("Map file " + std::string(sourceName) + " is not a JSON object; map skipped.");
+        return std::nullopt;
+    }
+    FieldReader r(sourceName);
+    MapDescription d;
+    if (!root.contains("id") || !r.Int(root["id"], "id", d.Id)) {
+        Log::Error("Map file " + std::string(sourceName) + " has no integer \"id\"; map skipped.");
+        return std::nullopt;
+    }
+    const auto kindIt = root.find("kind");
+    if (kindIt == root.end() || !kindIt->is_string() ||
+        (kindIt->get<std::string>() != "Level" && kindIt->get<std::string>() != "BonusLevel")) {
+        Log::Error("Map file " + std::string(sourceName) + " has no \"kind\" (Level or BonusLevel); map skipped.");
+        return std::nullopt;
+    }
+    d.Kind = kindIt->get<std::string>() == "Level" ? MapKind::Level : MapKind::BonusLevel;
+
+    if (auto it = root.find("name"); it != root.end()) {
+        if (it->is_string()) d.Name = it->get<std::string>();
+        else r.Fault("name", "is not text");
+    }
+    if (root.contains("activeGiftBox")) r.Bool(root["activeGiftBox"], "activeGiftBox", d.ActiveGiftBox);
+    if (root.contains("distanceCam")) r.Number(root["distanceCam"], "distanceCam", d.DistanceCam);
+    if (root.contains("heightCam")) r.Number(root["heightCam"], "heightCam", d.HeightCam);
+    if (root.contains("rectBoundary")) r.RectField(root["rectBoundary"], "rectBoundary", d.RectBoundary);
+    d.SafeRect = d.RectBoundary;
+    if (root.contains("safeRect")) r.RectField(root["safeRect"], "safeRect", d.SafeRect);
+    if (root.contains("wheelSystemPoint")) r.Vec3(root["wheelSystemPoint"], "wheelSystemPoint", d.WheelSystemPoint);
+    if (root.contains("materials")) ReadMaterials(r, root["materials"], d.Materials);
+    if (const json* list = r.List(root, "plinkoSlotColors"))
+        for (const auto& c : *list) {
+            Color col;
+            if (r.Col(c, "plinkoSlotColors", col)) d.PlinkoSlotColors.push_back(col);
+        }
+    if (auto it = root.find("background"); it != root.end()) {
+        if (!it->is_object()) r.Fault("background", "is not an object");
+        else {
+            if (it->contains("position")) r.Vec3((*it)["position"], "background.position", d.BackgroundPosition);
+            if (it->contains("size")) r.Size((*it)["size"], "background.size", d.BackgroundSize);
+        }
+    }
+    if (const json* list = r.List(root, "walls"))
+        for (const auto& e : *list) {
+            if (!r.Entry(e, "walls")) continue;
+            WallPiece w;
+            if (!e.contains("position") || !r.Vec2(e["position"], "walls.position", w.Position)) continue;
+            if (!e.contains("size") || !r.Size(e["size"], "walls.size", w.Size)) continue;
+            if (e.contains("rotation")) r.Number(e["rotation"], "walls.rotation", w.Rotation);
+            d.Walls.push_back(w);
+        }
+    if (const json* list = r.List(root, "spouts"))
+        for (const auto& e : *list) {
+            if (!r.Entry(e, "spouts")) continue;
+            SpoutPoint s;
+            s.Index = static_cast<int>(d.Spouts.size());
+            if (!e.contains("position") || !r.Vec2(e["position"], "spouts.position", s.Position)) continue;
+            if (e.contains("direction")) {
+                Vector2 dir;
+                if (r.Vec2(e["direction"], "spouts.direction", dir)) {
+                    const float len = std::sqrt(dir.x * dir.x + dir.y * dir.y);
+                    if (len > 1.0e-6f) s.Direction = {dir.x / len, dir.y / len};
+                    else r.Fault("spouts.direction", "has no length");
+                }
+            }
+            if (e.contains("animated")) r.Bool(e["animated"], "spouts.animated", s.Animated);
+            d.Spouts.push_back(s);
+        }
+    if (const json* list = r.List(root, "grinders"))
+        for (const auto& e : *list) {
+            if (!r.Entry(e, "grinders")) continue;
+            GrinderPoint g;
+            g.Index = static_cast<int>(d.Grinders.size());
+            if (!e.contains("position") || !r.Vec2(e["position"], "grinders.position", g.Position)) continue;
+            if (e.contains("size")) r.Size(e["size"], "grinders.size", g.Size);
+            if (e.contains("side")) {
+                std::optional<GrinderSide> side;
+                if (e["side"].is_string()) side = ParseSide(e["side"].get<std::string>());
+                if (side) g.Side = *side;
+                else r.Fault("grinders.side", "is not Bottom, Top, Right or Left");
+            }
+            d.Grinders.push_back(g);
+        }
+    if (const json* list = r.List(root, "sockets"))
+        for (const auto& e : *list) {
+            if (!r.Entry(e, "sockets")) continue;
+            SocketPoint s;
+            s.Index = static_cast<int>(d.Sockets.size());
+            if (!e.contains("position") || !r.Vec2(e["position"], "sockets.position", s.Position)) continue;
+            if (e.contains("hidden")) r.Bool(e["hidden"], "sockets.hidden", s.Hidden);
+            d.Sockets.push_back(s);
+        }
+    if (const json* list = r.List(root, "plinkoRows"))
+        for (const auto& e : *list) {
+            if (!r.Entry(e, "plinkoRows")) continue;
+            PlinkoRowPoint p;
+            p.Index = static_cast<int>(d.PlinkoRows.size());
+            if (!e.contains("position") || !r.Vec2(e["position"], "plinkoRows.position", p.Position)) continue;
+            if (e.contains("width")) {
+                float w = p.Width;
+                if (r.Number(e["width"], "plinkoRows.width", w)) {
+                    if (w > 0.f) p.Width = w;
+                    else r.Fault("plinkoRows.width", "is not positive");
+                }
+            }
+            if (e.contains("slots")) {
+                int n = p.Slots;
+                if (r.Int(e["slots"], "plinkoRows.slots", n)) {
+                    if (n >= 1 && n <= 64) p.Slots = n;
+                    else r.Fault("plinkoRows.slots", "is outside 1..64");
+                }
+            }
+            if (e.contains("stickHeight")) {
+                float h = p.StickHeight;
+                if (r.Number(e["stickHeight"], "plinkoRows.stickHeight", h)) {
+                    if (h > 0.f) p.StickHeight = h;
+                    else r.Fault("plinkoRows.stickHeight", "is not positive");
+                }
+            }
+            p.Multipliers.assign(static_cast<size_t>(p.Slots), 1.f);
+            if (e.contains("multipliers")) {
+                const json& m = e["multipliers"];
+                if (!m.is_array() || m.size() != static_cast<size_t>(p.Slots))
+                    r.Fault("plinkoRows.multipliers", "is not one number per slot");
+                else
+                    for (size_t i = 0; i < m.size(); ++i) {
+                        float v = 1.f;
+                        if (r.Number(m[i], "plinkoRows.multipliers", v)) {
+                            if (v > 0.f) p.Multipliers[i] = v;
+                            else r.Fault("plinkoRows.multipliers", "has a value that is not positive");
+                        }
+                    }
+            }
+            d.PlinkoRows.push_back(std::move(p));
+        }
+    if (const json* list = r.List(root, "bricks"))
+        for (const auto& e : *list) {
+            if (!r.Entry(e, "bricks")) continue;
+            BrickPoint b;
+            b.Index = static_cast<int>(d.Bricks.size());
+            if (!e.contains("position") || !r.Vec2(e["position"], "bricks.position", b.Position)) continue;
+            if (e.contains("size")) r.Size(e["size"], "bricks.size", b.Size);
+            if (e.contains("hits")) {
+                int h = b.Hits;
+                if (r.Int(e["hits"], "bricks.hits", h)) {
+                    if (h >= 1) b.Hits = h;
+                    else r.Fault("bricks.hits", "is below 1");
+                }
+            }
+            d.Bricks.push_back(b);
+        }
+    if (const json* list = r.List(root, "obstacles"))
+        for (const auto& e : *list) {
+            if (!r.Entry(e, "obstacles")) continue;
+            ObstaclePoint o;
+            o.Index = static_cast<int>(d.Obstacles.size());
+            if (!e.contains("position") || !r.Vec2(e["position"], "obstacles.position", o.Position)) continue;
+            if (e.contains("size")) r.Size(e["size"], "obstacles.size", o.Size);
+            if (e.contains("rotation")) r.Number(e["rotation"], "obstacles.rotation", o.Rotation);
+            if (e.contains("spin")) r.Number(e["spin"], "obstacles.spin", o.Spin);
+            d.Obstacles.push_back(o);
+        }
+    if (const json* list = r.List(root, "wormholes"))
+        for (const auto& e : *list) {
+            if (!r.Entry(e, "wormholes")) continue;
+            WormholePoint w;
+            w.Index = static_cast<int>(d.Wormholes.size());
+            if (!e.contains("entry") || !r.Vec2(e["entry"], "wormholes.entry", w.Entry)) continue;
+            if (!e.contains("exit") || !r.Vec2(e["exit"], "wormholes.exit", w.Exit)) continue;
+            if (e.contains("radius")) {
+                float rad = w.Radius;
+                if (r.Number(e["radius"], "wormholes.radius", rad)) {
+                    if (rad > 0.f) w.Radius = rad;
+                    else r.Fault("wormholes.radius", "is not positive");
+                }
+            }
+            d.Wormholes.push_back(w);
+        }
+    if (root.contains("mainPlayerStartNumber"))
+        r.Int(root["mainPlayerStartNumber"], "mainPlayerStartNumber", d.MainPlayerStartNumber);
+    if (root.contains("startPoint")) r.Vec2(root["startPoint"], "startPoint", d.StartPoint);
+    if (root.contains("finishPoint")) r.Vec2(root["finishPoint"], "finishPoint", d.FinishPoint);
+    return d;
+}
+
+std::optional<MapDescription> MapDescriptionReader::ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        Log::Error("Map file " + path + " cannot be opened; map skipped.");
+        return std::nullopt;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    return ReadText(text.str(), path);
+}
+
+std::vector<MapDescription> MapDescriptionReader::ReadFolder(const std::string& folder) {
+    std::vector<MapDescription> out;
+    std::error_code ec;
+    std::vector<std::filesystem::path> files;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        if (it->is_regular_file() && it->path().extension() == ".json") files.push_back(it->path());
+    if (ec) {
+        Log::Error("Map folder " + folder + " cannot be read: " + ec.message());
+        return out;
+    }
+    std::sort(files.begin(), files.end());
+    for (const auto& f : files)
+        if (auto d = ReadFile(f.string())) out.push_back(std::move(*d));
+    return out;
+}
+
+std::string MapDescriptionReader::DefaultFolder() {
+#ifdef GAME_DATA_DIR
+    return std::string(GAME_DATA_DIR) + "/maps";
+#else
+    return "data/maps";
+#endif
+}

@@ -1,0 +1,6 @@
+#include "economy/shop/ShopManager.h"
+
+void ShopManager::Initialize(GameIAPManager* gameIAPManager) {
+    _gameIAPManager = gameIAPManager;
+    _isInitialized = true;
+}

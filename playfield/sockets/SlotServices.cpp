@@ -1,0 +1,3 @@
+#include "playfield/sockets/SlotServices.h"
+
+SlotServices* SlotServices::Instance = nullptr;

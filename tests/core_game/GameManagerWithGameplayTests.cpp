@@ -1,0 +1,194 @@
+// The game manager with the real gameplay controller and map manager (maps from data/maps),
+// through the real links: the first map's state and reports, the map change to the next map
+// and into a bonus level, and a bonus level left without its rules paying nothing.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/config/GameConfigs.h"
+#include "core/game/GameManager.h"
+#include "core/game/TimeScaleHolds.h"
+#include "core/gameplay/GameplayController.h"
+#include "core/gameplay/GameplayServices.h"
+#include "core/maps/LevelManager.h"
+#include "core/wallet/PlayerWallet.h"
+#include "marketing/MarketingConfigs.h"
+#include "marketing/MarketingManager.h"
+#include "marketing/Utilities/TimeScaleHooks.h"
+#include "platform/log/Log.h"
+#include "platform/scene/FrameLoop.h"
+#include "platform/scene/Scene.h"
+#include "platform/store/SettingsStore.h"
+#include "platform/time/Application.h"
+#include "platform/time/Time.h"
+#include "stages/bonus/BonusLevelNumboManager.h"
+
+using namespace Platform;
+namespace Marketing = KaltroGames::Marketing;
+
+namespace {
+
+// Neighbouring managers that are all absent: every answer is the neutral one.
+class AbsentServices : public GameplayServices {
+public:
+    void InitializeEconomy(GameplayController&) override {}
+    void InitializeMapManagers(GameplayController&) override {}
+    float RateOfFireValue() override { return 1.f; }
+    int NumberLevelValue() override { return 1; }
+    float GoldOreDropChanceExtra() override { return 0.f; }
+    bool IsWheelSystemEnabled() override { return false; }
+    int WheelTotalCreateValue() override { return 0; }
+    int PermanentStartCount() override { return 0; }
+    void PrepareBonusLevel(bool) override {}
+    void PrepareNormalLevel(Level&, int) override {}
+    void UnloadBoardAndStorage() override {}
+    void ResetMapUpgrades() override {}
+    void UnloadMapManagers() override {}
+    void SpawnGoldOre(int, const SpoutPoint&) override {}
+    void SpawnBall(int, const SpoutPoint&) override {}
+    void SetMysteryBoxesActive(bool) override {}
+    void SetFieldGeneratorsActive(bool) override {}
+    void SetWheelSystemActive(bool, bool) override {}
+    void GiveRandomBoostAsGift() override {}
+    int HighestItemLevelForOperation(MathOperationType) override { return -1; }
+    Vector2 WheelCameraPoint() override { return {0.f, 21.f}; }
+    Vector2 MineCameraPoint() override { return {0.f, 21.f}; }
+    void AddMoney(int, std::string_view, std::optional<Vector3>, std::optional<Vector2>) override {}
+    void AddGold(int, std::string_view, const Vector3&, Vector2) override {}
+    void RaiseRawMoneyCollected(int amount) override {
+        if (GameManager::Instance != nullptr) GameManager::Instance->OnRawMoneyCollectedFromGrinder.Raise(amount);
+    }
+    void PlaceCamera(const Vector3&) override {}
+    void TransitionCamera(const Vector3&, float, std::function<void()> completion) override {
+        if (completion) completion();
+    }
+    int EmptyPlaceCount() override { return 0; }
+    void CollectBoardAndSocketPieces(std::vector<OperationSaveEntry>&) override {}
+    void CollectStoragePieces(std::vector<OperationSaveEntry>&) override {}
+};
+
+class GameManagerWithGameplayTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Scene::Clear(true);
+        Time::UseSimulatedClock(true);
+        Time::ResetForTests();
+        FrameLoop::ResetForTests();
+        Application::ResetForTests();
+        SettingsStore::DeleteAll();
+        TimeScaleHolds::ResetForTests();
+        GameConfigs::Instance = nullptr;
+        config.FaucetProbabilityOfGoldOreDrop = 0.f;
+        config.LevelUpPriceMultiplier = {1000, 2000};
+        config.BonusLevelStartAfterIndex = 1;
+        marketingAsset.MarketingManagerLogLevel = 4;
+        marketing = std::make_unique<Marketing::MarketingManager>(marketingAsset, false);
+
+        SceneObject* root = SceneObject::Create("Gameplay");
+        levels = root->AddComponent<LevelManager>();
+        controller = root->AddComponent<GameplayController>();
+        controller->levelManager = levels;
+        controller->services = &services;
+        manager = SceneObject::Create("GameManager")->AddComponent<GameManager>();
+        manager->gameplayController = controller;
+        manager->gameConfigs = &config;
+        manager->disableRemoteConfig = true;
+        manager->OnGameStateChanged.Subscribe([this](GameState, GameState to) { states.push_back(to); });
+    }
+    void TearDown() override {
+        Scene::Clear(true);
+        marketing.reset();
+        Marketing::Utilities::TimeScaleHooks::Reset();
+        TimeScaleHolds::ResetForTests();
+        Time::SetTimeScale(1.f);
+        GameConfigs::Instance = nullptr;
+        SettingsStore::DeleteAll();
+        Time::UseSimulatedClock(false);
+    }
+
+    GameConfigs config;
+    Marketing::MarketingConfigs marketingAsset;
+    std::unique_ptr<Marketing::MarketingManager> marketing;
+    AbsentServices services;
+    LevelManager* levels = nullptr;
+    GameplayController* controller = nullptr;
+    GameManager* manager = nullptr;
+    std::vector<GameState> states;
+};
+
+TEST_F(GameManagerWithGameplayTest, MapsFollowEachOtherAndABonusLevelWithoutRulesPaysNothing) {
+    LogCapture log;
+    FrameLoop::RunFrame(1.0 / 60.0);
+    manager->InitializeAfterLoading();
+    ASSERT_TRUE(controller->IsInitialized);
+    manager->PrepareGameplay();
+    ASSERT_NE(levels->CurrentLevelInstanceAsLevel, nullptr);
+    EXPECT_EQ(controller->CurrentStage, GameplayStage::Numbo);
+    EXPECT_TRUE(controller->IsActive);
+    EXPECT_EQ(states, (std::vector<GameState>{GameState::Loading, GameState::Gameplay}));
+    const int firstId = levels->CurrentLevelUniqueID();
+    EXPECT_TRUE(log.Contains("LevelID:" + std::to_string(firstId))) << "the map's id goes with the level start";
+
+    manager->PlayerWallet->SetExactCurrency(2500);
+    controller->FinishGameplay(true);
+    EXPECT_EQ(manager->CurrentGameState, GameState::FinishSuccess);
+    manager->FullyFinishGameplay(true);
+    EXPECT_EQ(GameManager::LinearLevelIndex(), 1);
+    EXPECT_EQ(manager->PlayerWallet->CurrencyAmount(), 2) << "1500 left, carried as 2 at the next symbol step";
+    ASSERT_NE(levels->CurrentLevelInstanceAsLevel, nullptr);
+    EXPECT_FALSE(manager->IsInBonusLevel);
+
+    controller->FinishGameplay(true);
+    manager->FullyFinishGameplay(true);
+    EXPECT_TRUE(manager->IsInBonusLevel);
+    ASSERT_NE(levels->CurrentLevelInstanceAsBonusLevel, nullptr);
+    EXPECT_EQ(controller->CurrentStage, GameplayStage::Bonus);
+    EXPECT_TRUE(log.Contains("Send event request for bonus_level_started"));
+
+    const int balance = manager->PlayerWallet->CurrencyAmount();
+    controller->FinishGameplay(true);
+    EXPECT_TRUE(log.Contains("Send event request for bonus_level_completed"));
+    manager->FullyFinishGameplay(true);
+    EXPECT_EQ(manager->PlayerWallet->CurrencyAmount(), balance) << "no bonus rules ran: nothing was won";
+    EXPECT_FALSE(manager->IsInBonusLevel);
+    EXPECT_EQ(GameManager::LinearLevelIndex(), 2);
+    EXPECT_NE(levels->CurrentLevelInstanceAsLevel, nullptr);
+}
+
+TEST_F(GameManagerWithGameplayTest, AWonBonusLevelPaysThePlayersNumberThroughItsRules) {
+    GameConfigs::Instance = nullptr;
+    config.BonusLevelStartAfterIndex = 0;
+    config.EnableMoneyTransferBetweenLevels = false;
+    auto* rules = controller->Object().AddComponent<Kaltro::Tallix::BonusLevel::BonusLevelNumboManager>();
+    FrameLoop::RunFrame(1.0 / 60.0);
+    manager->InitializeAfterLoading();
+    manager->PrepareGameplay();
+    controller->FinishGameplay(true);
+    manager->FullyFinishGameplay(true);
+    ASSERT_NE(levels->CurrentLevelInstanceAsBonusLevel, nullptr);
+    EXPECT_EQ(manager->PlayerWallet->CurrencyAmount(), 0);
+
+    rules->Initialize("add", "multiply", "base", controller);
+    rules->finalNumber = 30;
+    rules->mainPlayerController.number = 40;
+    ASSERT_TRUE(rules->FinishPath());
+    EXPECT_EQ(manager->CurrentGameState, GameState::FinishSuccess);
+    manager->FullyFinishGameplay(true);
+    EXPECT_EQ(manager->PlayerWallet->CurrencyAmount(), 40);
+    EXPECT_FALSE(manager->IsInBonusLevel);
+
+    rules->mainPlayerController.number = 10; // short of the final number
+    controller->FinishGameplay(true);
+    manager->FullyFinishGameplay(true); // map 1 -> bonus level 1
+    ASSERT_NE(levels->CurrentLevelInstanceAsBonusLevel, nullptr);
+    ASSERT_TRUE(rules->FinishPath());
+    EXPECT_EQ(manager->CurrentGameState, GameState::FinishFail);
+    manager->FullyFinishGameplay(false);
+    EXPECT_EQ(manager->PlayerWallet->CurrencyAmount(), 0) << "the map change reset the money; a lost bonus pays nothing";
+}
+
+} // namespace

@@ -1,0 +1,87 @@
+// The seam bound to the scene's real managers: start-up in the controller's order with what the
+// scene has, upgrade values read from the real upgrades, and the stage machine without a
+// camera rig (changes complete at once) — no crash when managers are missing.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "core/config/GameConfigs.h"
+#include "core/gameplay/GameplayController.h"
+#include "core/gameplay/SceneGameplayServices.h"
+#include "core/wallet/IAPCurrencyManager.h"
+#include "core/wallet/PlayerWallet.h"
+#include "economy/income/PreviousEarningsManager.h"
+#include "economy/upgrades/UpgradesController.h"
+#include "platform/log/Log.h"
+#include "platform/scene/Scene.h"
+#include "platform/store/SettingsStore.h"
+#include "stages/wheel/WheelSystemManager.h"
+
+using Platform::LogCapture;
+using Platform::LogLevel;
+
+class SceneServicesTest : public testing::Test {
+protected:
+    void SetUp() override {
+        _storePath = (std::filesystem::temp_directory_path() / ("gc_scene_" + std::to_string(::getpid()) + ".db")).string();
+        std::filesystem::remove(_storePath);
+        ASSERT_TRUE(Platform::SettingsStore::Open(_storePath));
+        _configs.Initialize();
+        _configs.FaucetProbabilityOfGoldOreDrop = 0.f;
+        auto* root = Platform::SceneObject::Create("Gameplay");
+        _levels = root->AddComponent<LevelManager>();
+        _services = root->AddComponent<SceneGameplayServices>();
+        _services->previousEarningsManager = root->AddComponent<PreviousEarningsManager>();
+        _services->wheelSystemManager = root->AddComponent<Kaltro::Tallix::WheelSystem::WheelSystemManager>();
+        _controller = root->AddComponent<GameplayController>();
+        _controller->levelManager = _levels;
+        _controller->services = _services;
+    }
+    void TearDown() override {
+        Platform::Scene::Clear(true);
+        Platform::SettingsStore::Close();
+        std::filesystem::remove(_storePath);
+    }
+    std::string _storePath;
+    GameConfigs _configs;
+    LevelManager* _levels = nullptr;
+    SceneGameplayServices* _services = nullptr;
+    GameplayController* _controller = nullptr;
+};
+
+TEST_F(SceneServicesTest, StartsPreparesChangesStageAndUnloadsWithTheManagersPresent) {
+    _controller->Initialize();
+    ASSERT_TRUE(_controller->IsInitialized);
+    ASSERT_NE(_services->Upgrades(), nullptr);
+    ASSERT_NE(_services->Vault(), nullptr);
+    ASSERT_NE(_services->GoldWallet(), nullptr);
+    EXPECT_TRUE(_services->previousEarningsManager->IsInitialized());
+    EXPECT_TRUE(_services->wheelSystemManager->IsInitialized());
+
+    _controller->PrepareGameplay(1, false);
+    EXPECT_EQ(_controller->CurrentStage, GameplayStage::Numbo);
+    // Map index 1 with the default previous-earnings settings: payouts on.
+    EXPECT_TRUE(_services->previousEarningsManager->IsActive());
+    _controller->StartGameplay();
+
+    // No camera rig: the change completes at once, in order.
+    std::vector<std::string> events;
+    _controller->OnStageChangeStart.Subscribe([&](GameplayStage, GameplayStage) { events.push_back("start"); });
+    _controller->OnStageChangeEnd.Subscribe([&](GameplayStage, GameplayStage) { events.push_back("end"); });
+    _controller->ChangeCurrentStage(GameplayStage::Wheel, false);
+    EXPECT_EQ(events, (std::vector<std::string>{"start", "end"}));
+    EXPECT_EQ(_controller->CurrentStage, GameplayStage::Wheel);
+
+    // Without a game manager the grinder money has no wallet: an error line, no crash.
+    LogCapture log;
+    _controller->NumboManager_AddMoney(10.f, {}, {});
+    EXPECT_TRUE(log.Contains("No money wallet", LogLevel::Error));
+    _controller->GoldOreManager_AddGoldOre(3, {});
+    EXPECT_EQ(_services->GoldWallet()->PlayerIAPCurrencyWallet().CurrencyAmount(),
+              _services->GoldWallet()->PlayerIAPCurrencyWallet().InitialAmount() + 3);
+
+    _controller->FinishGameplay(true);
+    _controller->UnloadGameplay();
+    EXPECT_EQ(_controller->CurrentStage, GameplayStage::None);
+    EXPECT_EQ(_levels->CurrentLevelInstance, nullptr);
+}
