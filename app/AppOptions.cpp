@@ -30,6 +30,8 @@ const char* AppOptions::Usage() {
            "  --log FILE            also write the log to FILE\n"
            "  --input FILE          scripted pointer input (JSON) for headless runs\n"
            "  --remote-values FILE  local remote-configuration values (JSON)\n"
+           "  --world-time-host URL the world-time web service (default https://timeapi.io)\n"
+           "  --world-time-timeout S seconds to wait for its reply (default 30)\n"
            "  --editor              editor mode (test platforms, debug console)\n"
            "  --size WxH            window size (default 540x960)\n";
 }
@@ -68,6 +70,10 @@ AppOptions AppOptions::Parse(int argc, char** argv) {
             value(o.LogPath);
         } else if (arg == "--input") {
             value(o.InputScript);
+        } else if (arg == "--world-time-host") {
+            value(o.WorldTimeHost);
+        } else if (arg == "--world-time-timeout") {
+            value(o.WorldTimeTimeout);
         } else if (arg == "--remote-values") {
             value(o.RemoteValuesPath);
         } else if (arg == "--size") {

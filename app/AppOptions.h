@@ -14,6 +14,8 @@ struct AppOptions {
     std::string ScreenshotPath;   // write a PNG after Frames frames
     std::string InputScript;      // scripted pointer input (headless)
     std::string RemoteValuesPath; // local stand-in for remote configuration
+    std::string WorldTimeHost;    // the world-time service (default in the session clock)
+    std::string WorldTimeTimeout; // seconds
     bool Editor = false;
     int Width = 540;
     int Height = 960;

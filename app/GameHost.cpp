@@ -5,6 +5,7 @@
 
 #include "app/EngineRuntime.h"
 #include "app/GameScene.h"
+#include "core/session/WorldTimeService.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/log/Log.h"
 #include "platform/render/Renderer.h"
@@ -33,12 +34,14 @@ int GameHost::Run() {
     settings.Width = _options.Width;
     settings.Height = _options.Height;
     EngineRuntime::Start(settings);
+    if (!_options.WorldTimeHost.empty() && !WorldTimeService::SetHost(_options.WorldTimeHost)) return 2;
+    if (!_options.WorldTimeTimeout.empty() && !WorldTimeService::SetTimeoutSeconds(_options.WorldTimeTimeout)) return 2;
     if (!_options.Headless && !EngineRuntime::HasWindow() && !_options.ScreenshotPath.empty()) {
         Log::Error("A screenshot needs a window");
         EngineRuntime::Stop();
         return 1;
     }
-    GameScene::Register();
+    GameScene::Register(_options.DataDirectory);
     Scene::Load();
 
     ScriptedInput script;
@@ -52,6 +55,7 @@ int GameHost::Run() {
     const int code = EngineRuntime::HasWindow() ? RunWindowed() : RunHeadless();
     Application::NotifyQuit();
     Scene::Clear();
+    GameScene::Shutdown();
     EngineRuntime::Stop();
     return code;
 }

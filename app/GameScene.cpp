@@ -1,22 +1,113 @@
 #include "app/GameScene.h"
 
+#include <memory>
+
+#include "app/StartupSequence.h"
+#include "core/camera/CameraController.h"
+#include "core/config/GameConfigs.h"
+#include "core/config/SpecialEditorConfigs.h"
+#include "core/constants/TagsAndLayers.h"
+#include "core/game/GameManager.h"
+#include "core/gameplay/GameplayController.h"
+#include "core/gameplay/SceneGameplayServices.h"
+#include "core/maps/LevelManager.h"
+#include "core/session/RealtimeHelper.h"
+#include "economy/income/PreviousEarningsManager.h"
+#include "marketing/MarketingConfigs.h"
+#include "marketing/MarketingManager.h"
+#include "platform/log/Log.h"
 #include "platform/math/Color.h"
+#include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
 #include "platform/scene/Scene.h"
+#include "stages/wheel/WheelSystemManager.h"
 
 using namespace Platform;
 
-void GameScene::Register() { Scene::SetBuilder("Main", [] { Build(); }); }
+namespace {
+
+// The configuration assets, read once per process; the game works on copies of them.
+struct Assets {
+    std::string DataDirectory = "data";
+    bool Loaded = false;
+    GameConfigs Game;
+    SpecialEditorConfigs Editor;
+    KaltroGames::Marketing::MarketingConfigs Marketing;
+    std::unique_ptr<KaltroGames::Marketing::MarketingManager> MarketingFacade;
+};
+
+Assets& A() {
+    static Assets assets;
+    return assets;
+}
+
+void LoadAssets() {
+    Assets& a = A();
+    if (a.Loaded) return;
+    a.Loaded = true;
+    GameConfigs::LoadFromFile(a.Game, a.DataDirectory + "/GameConfigs.json");
+    SpecialEditorConfigs::LoadFromFile(a.Editor, a.DataDirectory + "/SpecialEditorConfigs.json");
+    KaltroGames::Marketing::MarketingConfigs::LoadFromFile(a.Marketing, a.DataDirectory + "/MarketingConfigs.json");
+}
+
+void SetUpLayers() {
+    TagsAndLayers::DefineGameLayers();
+    // Balls that must not touch other balls meet everything but balls.
+    const int balls = TagsAndLayers::NumboControllerLayerIndex();
+    const int loose = TagsAndLayers::NonCollidingNumboLayerIndex();
+    if (balls >= 0 && loose >= 0) {
+        Physics::SetLayerCollision(loose, balls, false);
+        Physics::SetLayerCollision(loose, loose, false);
+    }
+}
+
+} // namespace
+
+void GameScene::Register(const std::string& dataDirectory) {
+    A().DataDirectory = dataDirectory;
+    Scene::SetBuilder("Main", [] { Build(); });
+}
 
 void GameScene::Build() {
+    LoadAssets();
+    SetUpLayers();
+    Assets& a = A();
     Renderer::SetSky(Color::FromHex(0x3B6FD4), Color::FromHex(0xA9D8FF));
 
     SceneObject* cameraObject = SceneObject::Create("Main Camera");
     cameraObject->SetTag("MainCamera");
     auto* camera = cameraObject->AddComponent<Camera>();
     camera->FieldOfView = 40.f;
-    camera->NearClip = 0.3f;
     camera->FarClip = 500.f;
     cameraObject->GetTransform().SetPosition({0.f, 21.f, -80.f});
+    auto* cameraRig = cameraObject->AddComponent<CameraController>();
+
+    // The marketing facade lives as long as the scene, like the other long-lived objects.
+    a.MarketingFacade.reset();
+    a.MarketingFacade = std::make_unique<KaltroGames::Marketing::MarketingManager>(a.Marketing);
+
+    SceneObject* clockObject = SceneObject::Create("RealtimeHelper");
+    auto* clock = clockObject->AddComponent<RealtimeHelper>();
+
+    SceneObject* gameplayObject = SceneObject::Create("Gameplay");
+    auto* levels = gameplayObject->AddComponent<LevelManager>();
+    levels->mapsFolder = a.DataDirectory + "/maps";
+    auto* services = gameplayObject->AddComponent<SceneGameplayServices>();
+    services->cameraController = cameraRig;
+    services->previousEarningsManager = gameplayObject->AddComponent<PreviousEarningsManager>();
+    services->wheelSystemManager = gameplayObject->AddComponent<Kaltro::Tallix::WheelSystem::WheelSystemManager>();
+    auto* controller = gameplayObject->AddComponent<GameplayController>();
+    controller->levelManager = levels;
+    controller->services = services;
+
+    SceneObject* managerObject = SceneObject::Create("GameManager");
+    auto* manager = managerObject->AddComponent<GameManager>();
+    manager->gameConfigs = &a.Game;
+    manager->specialEditorConfigs = &a.Editor;
+    manager->gameplayController = Ref<GameplayController>(controller);
+    manager->realTimeHelper = Ref<RealtimeHelper>(clock);
+    managerObject->AddComponent<StartupSequence>();
 }
+
+void GameScene::Shutdown() { A().MarketingFacade.reset(); }

@@ -1,8 +1,14 @@
 #pragma once
-// GameScene: builds the game's one scene: the main camera, the sky and light, and the
-// long-lived game objects. It is the scene's builder, so a hard restart builds it anew.
+// GameScene: builds the game's one scene: the main camera with its rig, the sky, the game
+// manager, the session clock, the marketing facade, the gameplay controller with its map
+// manager and the services of a map, and the start-up sequence. The configuration assets
+// are read once per process from the data folder; a hard restart builds the scene anew.
+#include <string>
+
 class GameScene {
 public:
-    static void Register(); // sets the scene builder
+    static void Register(const std::string& dataDirectory); // sets the scene builder
     static void Build();
+    // Drops the marketing facade before the engine services stop.
+    static void Shutdown();
 };
