@@ -41,7 +41,7 @@ int GameHost::Run() {
         EngineRuntime::Stop();
         return 1;
     }
-    GameScene::Register(_options.DataDirectory);
+    GameScene::Register(_options.DataDirectory, _options.RemoteValuesPath);
     Scene::Load();
 
     ScriptedInput script;

@@ -30,6 +30,7 @@ namespace {
 // The configuration assets, read once per process; the game works on copies of them.
 struct Assets {
     std::string DataDirectory = "data";
+    std::string RemoteValuesPath;
     bool Loaded = false;
     GameConfigs Game;
     SpecialEditorConfigs Editor;
@@ -49,6 +50,7 @@ void LoadAssets() {
     GameConfigs::LoadFromFile(a.Game, a.DataDirectory + "/GameConfigs.json");
     SpecialEditorConfigs::LoadFromFile(a.Editor, a.DataDirectory + "/SpecialEditorConfigs.json");
     KaltroGames::Marketing::MarketingConfigs::LoadFromFile(a.Marketing, a.DataDirectory + "/MarketingConfigs.json");
+    if (!a.RemoteValuesPath.empty()) a.Marketing.RemoteConfigFilePath = a.RemoteValuesPath;
 }
 
 void SetUpLayers() {
@@ -64,8 +66,9 @@ void SetUpLayers() {
 
 } // namespace
 
-void GameScene::Register(const std::string& dataDirectory) {
+void GameScene::Register(const std::string& dataDirectory, const std::string& remoteValuesPath) {
     A().DataDirectory = dataDirectory;
+    A().RemoteValuesPath = remoteValuesPath;
     Scene::SetBuilder("Main", [] { Build(); });
 }
 

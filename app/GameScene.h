@@ -7,7 +7,9 @@
 
 class GameScene {
 public:
-    static void Register(const std::string& dataDirectory); // sets the scene builder
+    // Sets the scene builder. remoteValuesPath (optional) is the local file of remote
+    // configuration values, instead of the one in the user's data folder.
+    static void Register(const std::string& dataDirectory, const std::string& remoteValuesPath = "");
     static void Build();
     // Drops the marketing facade before the engine services stop.
     static void Shutdown();

@@ -30,8 +30,11 @@ Platform::Rect InterstitialDummyPanel::CloseButtonRect() { return DummyPanelDraw
 
 void InterstitialDummyPanel::Update() {
     if (!_isShown) return;
-    const std::array<DummyPanelDrawing::Button, 1> buttons{{{CloseButtonRect(), Platform::Color(0.8f, 0.2f, 0.2f, 1.f)}}};
-    if (DummyPanelDrawing::DrawAndPick(Platform::Color(0.2f, 0.3f, 0.6f, 1.f), buttons) == 0) Close();
+    const std::array<DummyPanelDrawing::Button, 1> buttons{
+        {{CloseButtonRect(), DummyPanelDrawing::CloseColor, "Close"}}};
+    const DummyPanelDrawing::Content content{
+        "Advertisement", "A test interstitial stands in for a real advertisement here.", ""};
+    if (DummyPanelDrawing::DrawAndPick(content, buttons) == 0) Close();
 }
 
 } // namespace KaltroGames::Marketing::Ads

@@ -47,10 +47,12 @@ void RewardedDummyPanel::Update() {
     }
     if (!_isShown) return;
     const std::array<DummyPanelDrawing::Button, 2> buttons{{
-        {CloseButtonRect(), Platform::Color(0.8f, 0.2f, 0.2f, 1.f)},
-        {GetRewardButtonRect(), Platform::Color(0.2f, 0.7f, 0.3f, 1.f)},
+        {CloseButtonRect(), DummyPanelDrawing::CloseColor, "Close"},
+        {GetRewardButtonRect(), DummyPanelDrawing::RewardColor, "Get reward"},
     }};
-    const int pressed = DummyPanelDrawing::DrawAndPick(Platform::Color(0.3f, 0.2f, 0.5f, 1.f), buttons);
+    const DummyPanelDrawing::Content content{"Rewarded advertisement",
+                                             "Tap Get reward to receive the reward, or Close to leave without it.", ""};
+    const int pressed = DummyPanelDrawing::DrawAndPick(content, buttons);
     if (pressed == 0) Close();
     if (pressed == 1) GetReward();
 }

@@ -1,0 +1,67 @@
+#pragma once
+// NumboController: the numbered ball that draws its number as a centred row of glyph
+// objects, one per character, coloured by the size of the number (negative numbers use the
+// negative material). Glyphs are never destroyed during the ball's life: a redraw
+// deactivates them all and re-activates the first inactive glyph of each needed index,
+// creating one only when none is free, and an unchanged text is not redrawn at all.
+#include <algorithm>
+#include <array>
+#include <string>
+#include <vector>
+
+#include "playfield/balls/NumboControllerBase.h"
+#include "playfield/balls/NumboGlyphLibrary.h"
+#include "playfield/balls/NumboVisual.h"
+
+class NumboController : public NumboControllerBase {
+public:
+    PLATFORM_CLONEABLE(NumboController)
+
+    NumboController() = default;
+    NumboController(const NumboController& other);
+
+    // Glyph templates by glyph index (NumboGlyphLibrary::Templates() by default).
+    std::array<Platform::SceneObject*, NumboGlyphLibrary::GlyphCount> numboVisualTemplates{};
+    // Glyphs in use first, in text order; spare inactive ones after them.
+    std::vector<Platform::Ref<NumboVisual>> ActiveNumboVisuals;
+    Platform::Event<NumboVisual*> OnNumboVisualCreated;
+
+    // The text drawn for a shown number: currency sign then the kilo text, a leading minus
+    // moved before the sign.
+    static std::string NumberText(float number);
+    // The text drawn now ("" before the first draw).
+    const std::string& ShownText() const { return _shownText; }
+    int ActiveGlyphCount() const { return _activeCount; }
+    // Glyph objects made so far.
+    int CreatedGlyphCount() const { return static_cast<int>(ActiveNumboVisuals.size()); }
+    // The row's total width at the last layout.
+    float RowWidth() const { return _rowWidth; }
+
+    void OnDestroy() override;
+    void OnCloned(const Platform::CloneContext& context) override;
+
+protected:
+    void OnInitialize(float startNumber) override;
+    void OnNumboNumberChanged(float number) override;
+    void OnBumperCollision() override {}
+
+    // Rebuilds the row for the text; false (error line) when a character has no glyph.
+    bool Rebuild(const std::string& text);
+    NumboVisual* GetExistingNumboVisualOrCreateNew(int index, int position);
+    NumboVisual* CreateNumboVisual(int index);
+    void Layout();
+    const std::shared_ptr<Platform::Material>& CurrentNumberMaterial();
+
+private:
+    std::string _shownText;
+    std::u32string _decoded;
+    std::vector<Platform::MeshRenderer*> _activeNumboMeshRenderers;
+    int _activeCount = 0;
+    float _rowWidth = 0.f;
+    float _lastShownNumber = 0.f;
+    bool _hasShownNumber = false;
+    int _materialNumber = 0;
+    bool _materialNegative = false;
+    std::shared_ptr<Platform::Material> _cachedMaterial;
+    std::shared_ptr<Platform::Material> _drawnMaterial;
+};

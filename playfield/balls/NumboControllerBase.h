@@ -1,0 +1,149 @@
+#pragma once
+// NumboControllerBase: the numbered ball. A physics body carrying a float number that falls
+// in its own vertical plane, bounces off bumpers (which add to or multiply its number within
+// the map limit), may be cloned by a bumper, takes the multiplier of the plinko slot it rests
+// in and is finally ground into money. The kinds (NumboController, NumboBouncyController,
+// NumboSimpleController) only decide how the number is drawn. The ball manager creates,
+// lists and destroys balls; a ball destroys only its own tweens and, when it leaves the map
+// rectangle, its own object.
+#include <vector>
+
+#include "core/maps/MapDescription.h"
+#include "core/savedata/MathOperationType.h"
+#include "platform/events/Event.h"
+#include "platform/math/Color.h"
+#include "platform/math/Rect.h"
+#include "platform/math/Vector3.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/Material.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
+#include "platform/tween/SequenceHandle.h"
+#include "platform/tween/TweenHandle.h"
+
+struct GameConfigs;
+class NumboManager;
+struct NumboBumperHit;
+
+class NumboControllerBase : public Platform::Component {
+public:
+    static constexpr float MaxInactiveCollisionDuration = 0.25f;
+    static constexpr float ParticleSafePosition = 1.4f;
+    static constexpr const char* ColorID = "_Color";
+    // Seconds a clone stays off the ball layer.
+    static constexpr float CloneIgnoreCollisionDuration = 1.f;
+    // Arithmetic results above the 32-bit range become this (and are cut at the next hit).
+    static constexpr float NumberCeiling = 2147483648.f;
+
+    NumboControllerBase() = default;
+    NumboControllerBase(const NumboControllerBase& other);
+
+    // --- Set in the template.
+    Platform::Ref<Platform::Rigidbody> numboRigidBody;
+    Platform::Ref<Platform::SceneObject> visualParent;
+    std::shared_ptr<Platform::Material> negativeMaterial;
+
+    // --- State.
+    bool CompletelyIgnoreCollision = false;
+    bool CollisionActive = true;
+    bool IsInitialized = false;
+    float Number = 0.f;
+    float PlinkoMultiplier = 1.f;
+    // Sockets (their components) whose bumper already cloned this ball.
+    std::vector<Platform::Ref<Platform::Component>> CollidedSlotControllers;
+
+    // --- Events (raised only when subscribed).
+    Platform::Event<NumboControllerBase*, float, GrinderSide> AddMoney;
+    Platform::Event<NumboControllerBase*> OnNumboDestroyed;
+    Platform::Event<Platform::Color, Platform::Vector3, GrinderSide> SplashParticleSpawn;
+    Platform::Event<> OnNumboInitialized;
+
+    // --- Called by the ball manager (and the showcase cannon).
+    void Initialize(float startNumber, const Platform::Rect& boundary);
+    // Pushes the ball along direction (turned by up to +-4 degrees about z) unless the
+    // magnitude is the default drop speed.
+    void AddInitialForce(float magnitude, const Platform::Vector3& direction, Platform::ForceMode mode);
+
+    // --- Called by field objects.
+    void ApplyForce(float power, const Platform::Vector3& direction, Platform::ForceMode mode);
+    void SetVelocity(float power, const Platform::Vector3& direction);
+    // Wormhole capture: draws the ball into target while it spins and shrinks; returns the
+    // paused-then-played sequence, and the scale before dragging.
+    Platform::SequenceHandle DragInto(const Platform::Vector3& target, int spinCount, float duration,
+                                      Platform::Vector3& scaleBeforeDragging);
+    // Raises OnNumboDestroyed (the manager forgets and destroys the ball), once.
+    void ForceDestroySelf();
+    void IgnoreCollisionCompletelyForATime(float duration);
+    // Puts this object and all below it on "NonCollidingNumbo" (true) or "NumboController".
+    void SwitchLayerForCollision(bool useNonColliding);
+    // Kills the ball's tweens and pending clone now (count-up, pop, grinding, capture).
+    void KillTweens();
+
+    // --- Rules (public for the bumpers, the grinder and tests).
+    // One bumper hit with the bumper's operation and number (cool-down, limit, ceiling,
+    // bounce, clone, count-up, feedback). Returns false when the hit was not accepted.
+    bool OnCollisionBumper(const NumboBumperHit& hit, const Platform::Vector3& hitObjectPosition);
+    void OnCollisionGrinder(Platform::Component& grinder, GrinderSide side);
+    // The number after an operation under a map limit (0 or below: none): see the rule text
+    // in the source. Pure.
+    static float ApplyOperation(float number, MathOperationType operation, float bumperNumber, int limit);
+    // The number rounded half to even to 32 bits; 2147483647 and above give 2147483646.
+    static int RoundedNumber(double number);
+    float CalculateExtremeScale(float number) const;
+    float TargetScale() const { return _scale; }
+    bool IsMoneyAdded() const { return _isMoneyAdded; }
+    bool IsDestroyRaised() const { return _destroyRaised; }
+    const Platform::Rect& Boundary() const { return _boundary; }
+    // The material the number was last drawn with (tints the splash).
+    const std::shared_ptr<Platform::Material>& NumberDefaultMaterial() const { return _numberDefaultMaterial; }
+    // The manager that registered this ball; clones are registered with it too.
+    Platform::Ref<NumboManager> Manager;
+
+    // --- Hooks of the scene.
+    void OnFrame() override;
+    void OnPhysicsStep() override;
+    void OnDestroy() override;
+    void OnCollisionStart(const Platform::Collision& collision) override;
+    void OnTriggerStay(Platform::Collider& other) override;
+    void OnCloned(const Platform::CloneContext& context) override;
+
+protected:
+    // The kind draws the start number.
+    virtual void OnInitialize(float startNumber) = 0;
+    // The kind draws a shown number (every step of a count-up or count-down).
+    virtual void OnNumboNumberChanged(float number) = 0;
+    virtual void OnBumperCollision() = 0;
+    // Per physics step: extra gravity and the plane lock (the bouncy kind replaces it).
+    virtual void PhysicsStep();
+
+    static const GameConfigs& Configs();
+    void ScaleProcess();
+    void NumboNumberIncreaseSequence(int from, int to);
+    void NumboScaleSequence();
+    void NumboDuplication(const NumboBumperHit& hit, const Platform::Vector3& velocity);
+    void MakeClone(const Platform::Vector3& velocity);
+    // Raises OnNumboDestroyed exactly once for the life of the ball.
+    void RaiseDestroyed();
+
+    std::shared_ptr<Platform::Material> _numberDefaultMaterial;
+    bool _isMoneyAdded = false;
+    bool _destroyRaised = false;
+    Platform::TweenHandle _onBumperCollisionSequence;
+    Platform::TweenHandle _increaseSequence;
+    Platform::SequenceHandle _collisionGrinderSequence;
+    Platform::SequenceHandle _dragSequence;
+    Platform::SequenceHandle _delayedCloneCall;
+    float _scale = 1.5f;
+    float _numboMinScale = 0.75f;
+    float _numboMaxScale = 3.f;
+    float _numboScaleExtraction = 0.05f;
+    float _inactiveCollisionDurationTimer = 0.f;
+    float _completelyIgnoreCollisionTimer = 0.f;
+    float _initialPosZ = 0.f;
+    Platform::Rect _boundary;
+    // Count-up and count-down state (read by the tween callbacks).
+    GrinderSide _grindSide = GrinderSide::Bottom;
+    float _countFactor = 0.f;
+    double _countFrom = 0.0;
+    double _countTo = 0.0;
+};

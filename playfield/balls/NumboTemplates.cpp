@@ -1,0 +1,115 @@
+#include "playfield/balls/NumboTemplates.h"
+
+#include "core/constants/TagsAndLayers.h"
+#include "platform/particles/ParticleSystem.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/render/Material.h"
+#include "platform/scene/Scene.h"
+#include "platform/text/TextLabel3D.h"
+#include "playfield/balls/NumboBouncyController.h"
+#include "playfield/balls/NumboController.h"
+#include "playfield/balls/NumboDestructionParticleSystem.h"
+#include "playfield/balls/NumboGlyphLibrary.h"
+#include "playfield/balls/NumboSimpleController.h"
+
+using namespace Platform;
+
+namespace {
+
+const std::shared_ptr<Material>& NegativeMaterial() {
+    static const std::shared_ptr<Material> material =
+        Material::Create(ShaderKind::Lit, Color(0.85f, 0.2f, 0.2f, 1.f), "NumboNegative");
+    return material;
+}
+
+SceneObject* BallRoot(const std::string& name, Rigidbody*& body) {
+    SceneObject* root = Scene::CreateTemplate(name);
+    const int layer = TagsAndLayers::NumboControllerLayerIndex();
+    if (layer >= 0) root->SetLayer(layer);
+    body = root->AddComponent<Rigidbody>();
+    body->SetMass(1.f);
+    body->SetDrag(0.1f);
+    body->SetUseGravity(true);
+    body->SetConstraints(RigidbodyConstraints::FreezePositionZ | RigidbodyConstraints::FreezeRotation);
+    body->SetCollisionDetectionMode(CollisionDetectionMode::Continuous);
+    return root;
+}
+
+template <typename T>
+SceneObject* GlyphBall(const std::string& name) {
+    Rigidbody* body = nullptr;
+    SceneObject* root = BallRoot(name, body);
+    SceneObject* visual = Scene::CreateTemplate("Visual", root);
+    visual->SetLayer(root->Layer());
+    auto* ball = root->AddComponent<T>();
+    ball->numboRigidBody = body;
+    ball->visualParent = visual;
+    ball->negativeMaterial = NegativeMaterial();
+    ball->numboVisualTemplates = NumboGlyphLibrary::Templates();
+    return root;
+}
+
+} // namespace
+
+SceneObject* NumboTemplates::CreateNumboController(const std::string& name) { return GlyphBall<NumboController>(name); }
+
+SceneObject* NumboTemplates::CreateNumboBouncyController(const std::string& name) {
+    return GlyphBall<NumboBouncyController>(name);
+}
+
+SceneObject* NumboTemplates::CreateNumboSimpleController(const std::string& name) {
+    Rigidbody* body = nullptr;
+    SceneObject* root = BallRoot(name, body);
+    auto* sphere = root->AddComponent<SphereCollider>();
+    sphere->SetRadius(0.5f);
+    PhysicMaterial bounce;
+    bounce.Bounciness = 0.5f;
+    sphere->SetMaterial(bounce);
+    auto* label = root->AddComponent<TextLabel3D>();
+    label->Bold = true;
+    SceneObject* visual = Scene::CreateTemplate("Visual", root);
+    auto* ball = root->AddComponent<NumboSimpleController>();
+    ball->numboRigidBody = body;
+    ball->visualParent = visual;
+    ball->negativeMaterial = NegativeMaterial();
+    ball->valueText = label;
+    return root;
+}
+
+SceneObject* NumboTemplates::CreateDestructionParticleSystem(const std::string& name) {
+    SceneObject* root = Scene::CreateTemplate(name);
+    auto* main = root->AddComponent<ParticleSystem>();
+    main->Main.Duration = 0.5f;
+    main->Main.Looping = false;
+    main->Main.StartLifetime = ParticleSystem::Range(0.35f, 0.6f);
+    main->Main.StartSpeed = ParticleSystem::Range(4.f, 9.f);
+    main->Main.StartSize = ParticleSystem::Range(0.15f, 0.35f);
+    main->Main.StartColor = Color(0.3f, 0.7f, 1.f, 1.f);
+    main->Main.GravityModifier = 1.f;
+    main->Main.Space = ParticleSystem::SimulationSpace::World;
+    main->Main.MaxParticles = 40;
+    main->Main.PlayOnAwake = false;
+    main->Emission.RateOverTime = 0.f;
+    main->Emission.Bursts.push_back(ParticleSystem::Burst{0.f, 24, 1, 0.01f});
+    main->Shape.Type = ParticleSystem::ShapeType::Cone;
+    main->Shape.Angle = 35.f;
+    main->Shape.Radius = 0.3f;
+    main->SizeOverLifetime.Enabled = true;
+
+    SceneObject* mistObject = Scene::CreateTemplate("Mist", root);
+    auto* mist = mistObject->AddComponent<ParticleSystem>();
+    mist->Main = main->Main;
+    mist->Main.StartSpeed = ParticleSystem::Range(1.f, 3.f);
+    mist->Main.StartSize = ParticleSystem::Range(0.4f, 0.8f);
+    mist->Main.StartColor = Color(0.6f, 0.85f, 1.f, 0.6f);
+    mist->Main.MaxParticles = 12;
+    mist->Emission.Bursts = {ParticleSystem::Burst{0.f, 8, 1, 0.01f}};
+    mist->Shape.Type = ParticleSystem::ShapeType::Sphere;
+    mist->ColorOverLifetime.Enabled = true;
+
+    auto* splash = root->AddComponent<NumboDestructionParticleSystem>();
+    splash->ParticleSystem = main;
+    splash->particleSystems = {Ref<ParticleSystem>(main), Ref<ParticleSystem>(mist)};
+    return root;
+}

@@ -1,0 +1,69 @@
+// The game's side of NumboLinks: the game manager and the playfield pieces.
+#include "playfield/balls/NumboLinks.h"
+
+#include "core/config/GameConfigs.h"
+#include "core/game/GameManager.h"
+#include "core/gameplay/GameplayStage.h"
+#include "core/utilities/GenericUtilities.h"
+#include "platform/haptics/HapticPreset.h"
+#include "platform/scene/SceneObject.h"
+#include "playfield/balls/NumboControllerBase.h"
+#include "playfield/balls/NumboNumberMaterials.h"
+#include "playfield/bumpers/BumperController.h"
+#include "playfield/grinder/Grinder.h"
+#include "playfield/sockets/SlotControllerBase.h"
+
+void NumboLinks::PlayBumperHitFeedback() {
+    GameManager::DoHaptic(Platform::HapticPreset::LightImpact, GameplayStage::Numbo, false);
+    const GameConfigs* configs = GameConfigs::Instance;
+    if (configs != nullptr && !configs->bumperSound.empty())
+        GameManager::PlaySound(configs->bumperSound, GameplayStage::Numbo, false);
+}
+
+std::string NumboLinks::KiloFormatNumber(float number) {
+    if (const GameManager* manager = GameManager::Instance) return manager->KiloFormatNumber(number, false);
+    return GenericUtilities::KiloFormatNumber(number);
+}
+
+std::shared_ptr<Platform::Material> NumboLinks::MaterialForNumber(int number) {
+    const GameManager* manager = GameManager::Instance;
+    if (manager == nullptr) return NumboNumberMaterials::Default(number);
+    return NumboNumberMaterials::Resolve(manager->GetMaterialForNumber(number), number);
+}
+
+bool NumboLinks::FindBumper(Platform::SceneObject& other, NumboBumperHit& hit) {
+    BumperController* bumper = other.GetComponentInParent<BumperController>();
+    if (bumper == nullptr) return false;
+    hit.Bumper = bumper;
+    hit.Operation = bumper->Operation;
+    hit.Number = bumper->Number;
+    hit.Slot = Platform::Ref<Platform::Component>(bumper->ConnectedSlot);
+    return true;
+}
+
+void NumboLinks::PlayBumperCollisionAnimation(Platform::Component& bumper) {
+    if (auto* controller = dynamic_cast<BumperController*>(&bumper)) controller->CollisionAnimation();
+}
+
+void NumboLinks::DestroySlotBumper(Platform::Component& slot) {
+    if (auto* socket = dynamic_cast<SlotControllerBase*>(&slot)) socket->DestroyActiveBumperController(true);
+}
+
+bool NumboLinks::FindGrinder(Platform::SceneObject& other, NumboGrinderHit& hit) {
+    Grinder* grinder = other.GetComponent<Grinder>();
+    if (grinder == nullptr) return false;
+    hit.Grinder = grinder;
+    hit.Side = static_cast<GrinderSide>(static_cast<int>(grinder->AligmentType));
+    return true;
+}
+
+void NumboLinks::GrindComplete(Platform::Component& grinder, NumboControllerBase& ball) {
+    if (auto* g = dynamic_cast<Grinder*>(&grinder)) g->NumboGrindComplete(ball.GetTransform().Position());
+}
+
+// Gift boxes, obstacles, bricks and plinko slots are not built yet: a contact with their
+// layers finds no component and is ignored, as for any object that lacks its component.
+bool NumboLinks::HitGiftBox(Platform::SceneObject&, NumboControllerBase&) { return false; }
+bool NumboLinks::HitObstacle(Platform::SceneObject&, const Platform::Vector3&, NumboControllerBase&) { return false; }
+bool NumboLinks::HitBrick(Platform::SceneObject&, int, const Platform::Vector3&) { return false; }
+bool NumboLinks::FindPlinkoMultiplier(Platform::SceneObject&, float&) { return false; }

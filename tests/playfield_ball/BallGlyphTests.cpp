@@ -1,0 +1,134 @@
+// The glyph row of a ball's number: text, glyph indices, reuse of glyph objects, material
+// choice, layout and the bouncy kind's sphere.
+#include "BallFixture.h"
+#include "NumboLinksDouble.h"
+#include "platform/physics/MeshCollider.h"
+#include "playfield/balls/NumboBouncyController.h"
+#include "playfield/balls/NumboGlyphLibrary.h"
+#include "playfield/balls/NumboTemplates.h"
+
+using namespace Platform;
+
+namespace {
+std::vector<int> ActiveIndices(const NumboController& ball) {
+    std::vector<int> out;
+    for (int i = 0; i < ball.ActiveGlyphCount(); ++i) {
+        const NumboVisual* v = ball.ActiveNumboVisuals[static_cast<size_t>(i)].Get();
+        out.push_back(v != nullptr && v->Object().ActiveSelf() ? v->VisualIndex : -1);
+    }
+    return out;
+}
+} // namespace
+
+TEST(NumboGlyphIndex, CharactersMapToTheirGlyph) {
+    const std::pair<char32_t, int> cases[] = {{U'0', 0}, {U'9', 9},       {U'-', 10},      {U'$', 11}, {128, 12},
+                                              {U'e', 12}, {U'\u20AC', 12}, {163, 13},       {U'p', 13}, {165, 14},
+                                              {U'y', 14}, {U'.', 15},      {U'k', 16},      {U'M', 17}, {U'B', 18},
+                                              {U'T', 29}, {U'x', -1},      {U' ', -1}};
+    for (const auto& [c, index] : cases) EXPECT_EQ(NumboGlyphLibrary::CharIndex(c), index) << static_cast<int>(c);
+}
+
+TEST_F(BallTest, RowOf1250ShowsDollarOnePointTwoFiveK) {
+    NumboController* ball = MakeBall(1250.f);
+    EXPECT_EQ(ball->ShownText(), "$1.25k");
+    EXPECT_EQ(ActiveIndices(*ball), (std::vector<int>{11, 1, 15, 2, 5, 16}));
+    // Centred on the visual parent, left to right.
+    float previous = -1e9f;
+    float left = 0.f, right = 0.f;
+    for (int i = 0; i < ball->ActiveGlyphCount(); ++i) {
+        NumboVisual* v = ball->ActiveNumboVisuals[static_cast<size_t>(i)].Get();
+        const float x = v->GetTransform().LocalPosition().x;
+        EXPECT_GT(x, previous);
+        previous = x;
+        if (i == 0) left = x - v->Width / 2.f;
+        right = x + v->Width / 2.f;
+    }
+    EXPECT_NEAR(left, -ball->RowWidth() / 2.f, 1e-4f);
+    EXPECT_NEAR(right, ball->RowWidth() / 2.f, 1e-4f);
+    EXPECT_EQ(ball->NumberDefaultMaterial(), NumboLinksRecord::Get().Thousands);
+}
+
+TEST_F(BallTest, NegativeNumberPutsMinusFirstAndUsesNegativeMaterial) {
+    NumboController* ball = MakeBall(-5.f);
+    EXPECT_EQ(ball->ShownText(), "-$5");
+    EXPECT_EQ(ActiveIndices(*ball), (std::vector<int>{10, 11, 5}));
+    EXPECT_EQ(ball->NumberDefaultMaterial(), ball->negativeMaterial);
+    NumboVisual* first = ball->ActiveNumboVisuals[0].Get();
+    EXPECT_EQ(first->meshRenderer->SharedMaterial(), ball->negativeMaterial);
+}
+
+TEST_F(BallTest, WithoutCurrencyASingleDigitIsOneGlyph) {
+    _configs.CurrencyType = MoneyType::None;
+    NumboController* ball = MakeBall(7.f);
+    EXPECT_EQ(ball->ShownText(), "7");
+    EXPECT_EQ(ActiveIndices(*ball), (std::vector<int>{7}));
+    NumboController* negative = MakeBall(-7.f, {2.f, 20.f, 0.f});
+    EXPECT_EQ(negative->ShownText(), "-7");
+}
+
+TEST_F(BallTest, RedrawReusesGlyphsAndKeepsSpares) {
+    NumboController* ball = MakeBall(100.f);
+    EXPECT_EQ(ActiveIndices(*ball), (std::vector<int>{11, 1, 0, 0}));
+    NumboVisual* dollar = ball->ActiveNumboVisuals[0].Get();
+    NumboVisual* one = ball->ActiveNumboVisuals[1].Get();
+    ball->Number = 1000.f;
+    ASSERT_TRUE(Hit(*ball, MathOperationType::Addition, 0.f));
+    Frames(12); // the count-up ends on 1,000
+    EXPECT_EQ(ball->ShownText(), "$1k");
+    EXPECT_EQ(ActiveIndices(*ball), (std::vector<int>{11, 1, 16}));
+    EXPECT_EQ(ball->ActiveNumboVisuals[0].Get(), dollar);
+    EXPECT_EQ(ball->ActiveNumboVisuals[1].Get(), one);
+    // The two zeros are switched off and kept.
+    EXPECT_EQ(ball->CreatedGlyphCount(), 5);
+    int spareZeros = 0;
+    for (size_t i = 3; i < ball->ActiveNumboVisuals.size(); ++i) {
+        NumboVisual* v = ball->ActiveNumboVisuals[i].Get();
+        if (v != nullptr && v->VisualIndex == 0 && !v->Object().ActiveSelf()) ++spareZeros;
+    }
+    EXPECT_EQ(spareZeros, 2);
+}
+
+TEST_F(BallTest, CountUpMaterialFollowsTheBallsNumber) {
+    NumboController* ball = MakeBall(500.f);
+    EXPECT_EQ(ball->NumberDefaultMaterial(), NumboLinksRecord::Get().Units);
+    ASSERT_TRUE(Hit(*ball, MathOperationType::Addition, 700.f));
+    Frames(2);
+    // Still counting below 1,000, already drawn with the material of 1,200.
+    EXPECT_EQ(ball->ShownText().find('k'), std::string::npos);
+    EXPECT_EQ(ball->ActiveNumboVisuals[0]->meshRenderer->SharedMaterial(), NumboLinksRecord::Get().Thousands);
+    Frames(10);
+    EXPECT_EQ(ball->ShownText(), "$1.2k");
+}
+
+TEST_F(BallTest, SteadyBallMakesNoGlyphsAndLooksNothingUp) {
+    NumboController* ball = MakeBall(1234.f);
+    Hit(*ball, MathOperationType::Addition, 1.f);
+    Frames(20);
+    const int created = ball->CreatedGlyphCount();
+    const int lookups = NumboLinksRecord::Get().MaterialLookups;
+    const std::string text = ball->ShownText();
+    Frames(60);
+    EXPECT_EQ(ball->CreatedGlyphCount(), created);
+    EXPECT_EQ(NumboLinksRecord::Get().MaterialLookups, lookups);
+    EXPECT_EQ(ball->ShownText(), text);
+}
+
+TEST_F(BallTest, BouncyKindWrapsTheRowInOneSphere) {
+    SceneObject* bouncyTemplate = NumboTemplates::CreateNumboBouncyController();
+    SceneObject* o = Scene::Instantiate(*bouncyTemplate, Vector3(0.f, 20.f, 0.f), Quaternion::Identity());
+    auto* ball = o->GetComponent<NumboBouncyController>();
+    ball->Initialize(42.f, _rect);
+    SphereCollider* sphere = ball->BouncyCollider();
+    ASSERT_NE(sphere, nullptr);
+    float sum = 0.f;
+    for (int i = 0; i < ball->ActiveGlyphCount(); ++i) {
+        NumboVisual* v = ball->ActiveNumboVisuals[static_cast<size_t>(i)].Get();
+        sum += v->Width;
+        EXPECT_FALSE(v->GetComponent<MeshCollider>()->Enabled());
+    }
+    EXPECT_NEAR(sphere->Radius(), sum / 2.f, 1e-5f);
+    EXPECT_EQ(sphere->Center(), Vector3(0.f, 0.5f, 0.f));
+    // No extra gravity: the body's velocity is only recorded.
+    Frames(3);
+    EXPECT_EQ(ball->LastRecordedPhysicsVelocity.x, ball->numboRigidBody->Velocity().x);
+}
