@@ -12,6 +12,7 @@
 #include "core/gameplay/SceneGameplayServices.h"
 #include "core/maps/LevelManager.h"
 #include "core/session/RealtimeHelper.h"
+#include "core/utilities/GenericUtilities.h"
 #include "economy/income/PreviousEarningsManager.h"
 #include "marketing/MarketingConfigs.h"
 #include "marketing/MarketingManager.h"
@@ -21,6 +22,12 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
 #include "platform/scene/Scene.h"
+#include "playfield/balls/NumboDestructionParticleSystemPool.h"
+#include "playfield/balls/NumboManager.h"
+#include "playfield/balls/NumboTemplates.h"
+#include "playfield/bumpers/BumperController.h"
+#include "playfield/bumpers/OperationItem.h"
+#include "playfield/sockets/links/GameSlotServices.h"
 #include "stages/wheel/WheelSystemManager.h"
 
 using namespace Platform;
@@ -64,6 +71,12 @@ void SetUpLayers() {
     }
 }
 
+// Bumper and operation labels in the game manager's kilo text (with the map's money symbol).
+std::string KiloText(int number) {
+    if (GameManager::Instance != nullptr) return GameManager::Instance->KiloFormatNumber(number);
+    return GenericUtilities::KiloFormatNumber(static_cast<int32_t>(number));
+}
+
 } // namespace
 
 void GameScene::Register(const std::string& dataDirectory, const std::string& remoteValuesPath) {
@@ -100,6 +113,18 @@ void GameScene::Build() {
     services->cameraController = cameraRig;
     services->previousEarningsManager = gameplayObject->AddComponent<PreviousEarningsManager>();
     services->wheelSystemManager = gameplayObject->AddComponent<Kaltro::Tallix::WheelSystem::WheelSystemManager>();
+    // The playfield: balls in their visual forms, their splash pool and the sockets' bumper.
+    auto* balls = gameplayObject->AddComponent<NumboManager>();
+    balls->numboControllerTemplates = {NumboTemplates::CreateNumboController(), NumboTemplates::CreateNumboBouncyController(),
+                                       NumboTemplates::CreateNumboSimpleController()};
+    auto* splashes = gameplayObject->AddComponent<NumboDestructionParticleSystemPool>();
+    splashes->DestructionParticleSystemTemplate = NumboTemplates::CreateDestructionParticleSystem();
+    services->numboManager = balls;
+    services->numboSplashPool = splashes;
+    services->bumperTemplate = BumperController::CreateTemplate();
+    GameSlotServices::Bind();
+    OperationItem::SetNumberFormatter(KiloText);
+    GameplayController::SetNumberFormatter(KiloText);
     auto* controller = gameplayObject->AddComponent<GameplayController>();
     controller->levelManager = levels;
     controller->services = services;

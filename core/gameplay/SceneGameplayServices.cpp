@@ -1,10 +1,14 @@
 #include "core/gameplay/SceneGameplayServices.h"
 
+#include <array>
+#include <cmath>
+
 #include "core/camera/CameraController.h"
 #include "core/config/GameConfigs.h"
 #include "core/game/GameManager.h"
 #include "core/gameplay/GameplayController.h"
 #include "core/maps/Level.h"
+#include "core/maps/MapSceneBuilder.h"
 #include "core/wallet/IAPCurrencyManager.h"
 #include "core/wallet/PlayerWallet.h"
 #include "economy/boosts/BoostManager.h"
@@ -23,8 +27,20 @@
 #include "offers/pins/MoneyOffersPinManager.h"
 #include "offers/popups/PermanentStartCountPopupOffer.h"
 #include "offers/popups/PopupOffersController.h"
+#include "platform/animation/AnimationClip.h"
+#include "platform/animation/ClipPlayer.h"
 #include "platform/log/Log.h"
+#include "platform/physics/Collider.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/store/SettingsStore.h"
+#include "playfield/balls/NumboDestructionParticleSystemPool.h"
+#include "playfield/balls/NumboManager.h"
+#include "playfield/bumpers/BumperController.h"
+#include "playfield/bumpers/BumperMaterialSet.h"
+#include "playfield/grinder/Grinder.h"
+#include "playfield/sockets/SlotController.h"
+#include "playfield/sockets/SlotManager.h"
+#include "playfield/spouts/Faucet.h"
 #include "stages/mine/LiveEventManagerBase.h"
 #include "stages/wheel/WheelSystemManager.h"
 
@@ -46,6 +62,35 @@ Vector2 PointOf(const Platform::Ref<Platform::SceneObject>& point) {
     }
     return {0.f, 21.f};
 }
+
+BumperMaterialSet::MaterialList ListOf(const std::array<std::shared_ptr<Platform::Material>, 2>& pair) {
+    return {pair[0], pair[1]};
+}
+
+// The spout's looping drop clip: one drop per pass, its speed read from "AnimatorSpeed".
+std::shared_ptr<Platform::AnimationClip> FaucetDropClip() {
+    auto clip = Platform::AnimationClip::Create("FaucetDrop", Faucet::ClipDurationInSecs);
+    clip->Loop = true;
+    clip->SpeedParameter = Faucet::ANIMATOR_SPEED_HASH;
+    clip->AddEvent(Faucet::ClipEventFireInSecs, std::string(Faucet::DropEventName));
+    return clip;
+}
+
+Platform::SceneObject* ChildNamed(const Platform::SceneObject& parent, std::string_view name) {
+    for (const auto& child : parent.Children())
+        if (child && child->Name() == name) return child.get();
+    return nullptr;
+}
+
+Grinder::Aligment AligmentOf(GrinderSide side) {
+    switch (side) {
+    case GrinderSide::Top: return Grinder::Aligment::Top;
+    case GrinderSide::Right: return Grinder::Aligment::Right;
+    case GrinderSide::Left: return Grinder::Aligment::Left;
+    case GrinderSide::Bottom: break;
+    }
+    return Grinder::Aligment::Bottom;
+}
 } // namespace
 
 SceneGameplayServices::SceneGameplayServices() = default;
@@ -57,13 +102,19 @@ SceneGameplayServices::SceneGameplayServices(const SceneGameplayServices& other)
       mineLiveEventManager(other.mineLiveEventManager), popupOffersController(other.popupOffersController),
       moneyOffersPinManager(other.moneyOffersPinManager), adInformerController(other.adInformerController),
       gameIAPManager(other.gameIAPManager), shopManager(other.shopManager),
-      iapCurrencyMarketing(other.iapCurrencyMarketing) {}
+      iapCurrencyMarketing(other.iapCurrencyMarketing), numboManager(other.numboManager),
+      numboSplashPool(other.numboSplashPool), bumperTemplate(other.bumperTemplate) {}
 SceneGameplayServices::~SceneGameplayServices() = default;
 
 void SceneGameplayServices::WarnUnbound(const char* what) {
-    if (_warnedSpawn) return;
-    _warnedSpawn = true;
+    bool& warned = std::string_view(what) == "ball manager" ? _warnedBall : _warnedSpawn;
+    if (warned) return;
+    warned = true;
     Log::Warning(std::string("No ") + what + " is bound to the gameplay controller yet; spout drops spawn nothing.");
+}
+
+SlotManager* SceneGameplayServices::CurrentSlotManager() const {
+    return static_cast<SlotManager*>(_slotManager.Get());
 }
 
 void SceneGameplayServices::InitializeEconomy(GameplayController& controller) {
@@ -85,6 +136,13 @@ void SceneGameplayServices::InitializeEconomy(GameplayController& controller) {
 void SceneGameplayServices::InitializeMapManagers(GameplayController& controller) {
     GameplayController* c = &controller;
     if (cameraController != nullptr) cameraController->Initialize();
+    if (numboSplashPool != nullptr) numboSplashPool->Initialize();
+    if (numboManager != nullptr) {
+        numboManager->Initialize(numboSplashPool);
+        numboManager->AddMoney.Subscribe(this, [c](float money, Vector3 position, Vector2 direction) {
+            c->NumboManager_AddMoney(money, position, direction);
+        });
+    }
     if (boostManager != nullptr) boostManager->Initialize(c);
     if (popupOffersController != nullptr) popupOffersController->Initialize(c);
     if (passiveIncomeCalculator != nullptr) {
@@ -155,12 +213,133 @@ void SceneGameplayServices::PrepareBonusLevel(bool) {
 }
 
 void SceneGameplayServices::PrepareNormalLevel(Level& level, int linearLevelIndex) {
+    AttachPlayfieldPieces(level, linearLevelIndex);
+    if (numboManager != nullptr) numboManager->Prepare(level.RectBoundary());
     if (wheelSystemManager != nullptr) wheelSystemManager->LevelLoaded(&level);
     const GameConfigs& c = Configs();
     if (previousEarningsManager != nullptr)
         previousEarningsManager->SetActiveState(linearLevelIndex > 0 && c.PreviousLevelEarningsAmount > 0 &&
                                                 c.PreviousLevelEarningsTimeInterval > 0.f);
     if (_achievements) _achievements->Prepare(linearLevelIndex);
+}
+
+void SceneGameplayServices::AttachPlayfieldPieces(Level& level, int linearLevelIndex) {
+    _level = &level;
+    _levelLife = Platform::Ref<Platform::Component>(&level);
+    _faucets.clear();
+    const std::vector<std::shared_ptr<Platform::Material>> noMaterials;
+    const auto& faucetMaterials = level.Data ? level.Data->FaucetMaterials : noMaterials;
+    // Spouts: the outlet looks along the drop direction; each drop goes back to the map.
+    for (const SpoutPoint& s : level.Spouts()) {
+        Platform::SceneObject* spout = level.SpoutObject(s.Index);
+        if (spout == nullptr) continue;
+        Platform::SceneObject* outlet = ChildNamed(*spout, "Outlet");
+        if (outlet != nullptr)
+            outlet->GetTransform().SetLocalRotation(
+                Platform::Quaternion::LookRotation({s.Direction.x, s.Direction.y, 0.f}, {0.f, 0.f, -1.f}));
+        auto* player = spout->AddComponent<Platform::ClipPlayer>();
+        player->AddClip(FaucetDropClip());
+        auto* faucet = spout->AddComponent<Faucet>();
+        faucet->spawnPoint = Platform::Ref<Platform::SceneObject>(outlet);
+        faucet->animator = Platform::Ref<Platform::ClipPlayer>(player);
+        Level* map = &level;
+        const int index = s.Index;
+        faucet->OnDropped.Subscribe(this, [map, index](FaucetBase*) { map->RaiseDrop(index); });
+        faucet->Initialize(faucetMaterials);
+        faucet->SetAnimatorSpeed(level.FaucetAnimatorSpeed());
+        faucet->SetPausedState(level.AreFaucetsPaused());
+        _faucets.emplace_back(faucet);
+    }
+    // Grinders on their edges.
+    for (const GrinderPoint& g : level.Grinders()) {
+        Platform::SceneObject* object = level.GrinderObject(g.Index);
+        if (object == nullptr) continue;
+        Grinder* grinder = Grinder::AddTo(*object, AligmentOf(g.Side), {g.Size.x, g.Size.y, 3.f});
+        // A ball is ground when it collides with the grinder, so its box is solid.
+        if (auto* box = object->GetComponent<Platform::Collider>()) box->SetIsTrigger(false);
+        grinder->Initialize();
+    }
+    // Sockets under the map's socket manager, initialised with the map's bumper materials.
+    _slotManager.Reset();
+    if (bumperTemplate == nullptr || level.Sockets().empty()) return;
+    auto* manager = level.Object().AddComponent<SlotManager>();
+    for (const SocketPoint& s : level.Sockets()) {
+        if (Platform::SceneObject* place = level.SocketObject(s.Index))
+            manager->slotControllers.push_back(SlotController::AddTo(*place, bumperTemplate));
+    }
+    const Platform::Rect safe = level.SafeZone();
+    manager->safeZoneCenter = {safe.x + safe.width * 0.5f, safe.y + safe.height * 0.5f, 0.f};
+    manager->safeZoneSize = {safe.width, safe.height, 1.f};
+    const bool firstStart = linearLevelIndex == 0 && !Platform::SettingsStore::HasKey(SlotManager::DataKey);
+    const BumperMaterialSet materials(ListOf(level.AdditionCopies()), ListOf(level.MultiplicationCopies()),
+                                      ListOf(LevelBase::SubstractionMaterials()), ListOf(LevelBase::DivisionMaterials()),
+                                      ListOf(level.CollisionCopies()));
+    manager->Initialize(level.Data ? level.Data->ID : level.LevelUniqueID, materials);
+    _slotManager = Platform::Ref<Platform::Component>(manager);
+    if (firstStart && manager->ActiveBumperControllers.empty()) PlaceStarterBumper(level);
+}
+
+// The socket closest below the first spout's drop line gets an addition bumper; a socket not
+// owned yet becomes owned, as a restored bumper makes it.
+void SceneGameplayServices::PlaceStarterBumper(Level& level) {
+    SlotManager* manager = CurrentSlotManager();
+    if (manager == nullptr || level.Spouts().empty()) return;
+    const SpoutPoint& spout = level.Spouts().front();
+    SlotControllerBase* best = nullptr;
+    float bestDx = 0.f, bestY = 0.f;
+    for (const SocketPoint& s : level.Sockets()) {
+        if (s.Hidden || s.Position.y >= spout.Position.y) continue;
+        SlotControllerBase* slot = manager->GetSlotControllerAtIndex(s.Index);
+        if (slot == nullptr || slot->GetSlotState() == SlotState::Hidden) continue;
+        const float dx = std::abs(s.Position.x - spout.Position.x);
+        if (best == nullptr || dx < bestDx - 0.01f || (dx < bestDx + 0.01f && s.Position.y > bestY)) {
+            best = slot;
+            bestDx = dx;
+            bestY = s.Position.y;
+        }
+    }
+    if (best == nullptr) return;
+    best->ChangeSlotState(SlotState::Acquired, true);
+    best->SpawnBumperController(MathOperationType::Addition, StarterBumperLevel);
+    manager->SaveAcquiredData();
+    manager->UpdateSlotCurrencyPrices();
+}
+
+void SceneGameplayServices::OnFrame() {
+    if (_level == nullptr || !_levelLife) return;
+    const bool paused = _level->AreFaucetsPaused();
+    const float speed = _level->FaucetAnimatorSpeed();
+    for (auto& ref : _faucets) {
+        auto* faucet = static_cast<Faucet*>(ref.Get());
+        if (faucet == nullptr) continue;
+        if (faucet->IsPaused != paused) faucet->SetPausedState(paused);
+        if (faucet->AnimatorSpeed != speed) faucet->SetAnimatorSpeed(speed);
+    }
+}
+
+void SceneGameplayServices::UnloadBoardAndStorage() {
+    if (SlotManager* manager = CurrentSlotManager()) manager->UnloadLevel();
+    _slotManager.Reset();
+    for (auto& ref : _faucets)
+        if (auto* faucet = static_cast<Faucet*>(ref.Get())) faucet->OnDropped.Unsubscribe(this);
+    _faucets.clear();
+    _level = nullptr;
+    _levelLife.Reset();
+}
+
+int SceneGameplayServices::HighestItemLevelForOperation(MathOperationType operation) {
+    SlotManager* manager = CurrentSlotManager();
+    return manager != nullptr && manager->IsInitialized ? manager->GetHighestItemLevelForOperation(operation) : -1;
+}
+
+void SceneGameplayServices::CollectBoardAndSocketPieces(std::vector<OperationSaveEntry>& out) {
+    SlotManager* manager = CurrentSlotManager();
+    if (manager == nullptr) return;
+    for (SlotControllerBase* slot : manager->slotControllers) {
+        if (slot == nullptr) continue;
+        if (BumperController* bumper = slot->ActiveBumperController.Get())
+            out.push_back(OperationSaveEntry{bumper->Operation, bumper->Level});
+    }
 }
 
 void SceneGameplayServices::ResetMapUpgrades() {
@@ -173,6 +352,7 @@ void SceneGameplayServices::ResetMapUpgrades() {
 }
 
 void SceneGameplayServices::UnloadMapManagers() {
+    if (numboManager != nullptr) numboManager->UnloadLevel();
     if (popupOffersController != nullptr) {
         if (Configs().EnablePopupOfferPermanentStartCountTransferBetweenLevels)
             popupOffersController->LevelChangeResetExcept<PermanentStartCountPopupOffer>();
@@ -186,7 +366,19 @@ void SceneGameplayServices::UnloadMapManagers() {
 }
 
 void SceneGameplayServices::SpawnGoldOre(int, const SpoutPoint&) { WarnUnbound("gold-ore manager"); }
-void SceneGameplayServices::SpawnBall(int, const SpoutPoint&) { WarnUnbound("ball manager"); }
+void SceneGameplayServices::SpawnBall(int startNumber, const SpoutPoint& spout) {
+    if (numboManager == nullptr) {
+        WarnUnbound("ball manager");
+        return;
+    }
+    Platform::SceneObject* object = _level != nullptr && _levelLife ? _level->SpoutObject(spout.Index) : nullptr;
+    const FaucetBase* faucet = object != nullptr ? object->GetComponent<FaucetBase>() : nullptr;
+    if (faucet == nullptr) {
+        Log::Error("SpawnBall: no spout " + std::to_string(spout.Index) + " on the current map; no ball.");
+        return;
+    }
+    numboManager->SpawnNumboController(startNumber, *faucet);
+}
 
 void SceneGameplayServices::GiveRandomBoostAsGift() {
     if (boostManager != nullptr) boostManager->GiveRandomBoostAsGift();
@@ -247,6 +439,7 @@ void SceneGameplayServices::TransitionCamera(const Vector3& target, float durati
 }
 
 void SceneGameplayServices::OnDestroy() {
+    if (numboManager != nullptr) numboManager->AddMoney.Unsubscribe(this);
     if (previousEarningsManager != nullptr) previousEarningsManager->OnMoneyAdd.Unsubscribe(this);
     if (wheelSystemManager != nullptr) wheelSystemManager->OnWheelSystemEnabled.Unsubscribe(this);
     if (_upgrades) _upgrades->OnItemUpgraded.Unsubscribe(this);

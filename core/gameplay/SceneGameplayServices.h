@@ -5,17 +5,28 @@
 // VaultManager), initialises the scene's managers in the controller's order, and forwards the
 // controller's requests to them and to the game manager's money wallet.
 //
-// Not bound yet (the playfield pieces come later): the ball manager and splash pool, the
-// gold-ore manager, gift boxes, TNT, mystery boxes, safe positions, the board and storage and
-// the sockets. Until they are, drops spawn nothing (one warning line), the highest bumper
-// level is 0, and those managers' preparation and unload steps are skipped.
+// A normal map's places get their playfield behaviour here when the map is prepared: a spout
+// (Faucet) on each spout place whose drop goes back to the map's Drop, a socket on each socket
+// place under a SlotManager on the map, a Grinder on each grinder place. Drops spawn balls
+// through the ball manager at the spout that dropped; the highest bumper level comes from the
+// sockets. On the very first map a start with no bumper saved yet gets one starter bumper in
+// the socket below the first spout, so the first balls already change their numbers.
+//
+// Not bound yet: the gold-ore manager, gift boxes, TNT, mystery boxes, safe positions, the
+// board and storage. Until they are, gold ore spawns nothing (one warning line) and those
+// managers' preparation and unload steps are skipped.
 #include <memory>
+#include <vector>
 
 #include "core/gameplay/GameplayServices.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
 
 class BoostManager;
+class Faucet;
+class NumboDestructionParticleSystemPool;
+class NumboManager;
+class SlotManager;
 class CameraController;
 class GameIAPManager;
 class IAPCurrencyManager;
@@ -56,6 +67,16 @@ public:
     ShopManager* shopManager = nullptr;
     // The marketing side of the gold wallet (purchases of gold); none: no gold products.
     IAPCurrencyMarketing* iapCurrencyMarketing = nullptr;
+    // The playfield: the ball manager with its splash pool (none: drops spawn nothing) and the
+    // bumper template the sockets build their bumpers from (BumperController::CreateTemplate).
+    NumboManager* numboManager = nullptr;
+    NumboDestructionParticleSystemPool* numboSplashPool = nullptr;
+    const Platform::SceneObject* bumperTemplate = nullptr;
+
+    // The current normal map's socket manager (none between maps and on bonus maps).
+    SlotManager* CurrentSlotManager() const;
+    // The starter bumper of a first start: an addition bumper of this level.
+    static constexpr int StarterBumperLevel = 1;
 
     // Created by InitializeEconomy.
     UpgradesController* Upgrades() const { return _upgrades.get(); }
@@ -73,7 +94,8 @@ public:
     int PermanentStartCount() override;
     void PrepareBonusLevel(bool giftBoxActive) override;
     void PrepareNormalLevel(Level& level, int linearLevelIndex) override;
-    void UnloadBoardAndStorage() override {}
+    // The sockets leave with the board (their bumpers go before the map's own unload).
+    void UnloadBoardAndStorage() override;
     void ResetMapUpgrades() override;
     void UnloadMapManagers() override;
     void SpawnGoldOre(int value, const SpoutPoint& spout) override;
@@ -82,10 +104,10 @@ public:
     void GiveRandomBoostAsGift() override;
     void SetFieldGeneratorsActive(bool active) override;
     void SetWheelSystemActive(bool active, bool everything) override;
-    int HighestItemLevelForOperation(MathOperationType operation) override { return 0; }
-    // Board and sockets not bound yet: "many places empty", no pieces.
+    int HighestItemLevelForOperation(MathOperationType operation) override;
+    // Board not bound yet: "many places empty"; the pieces are the sockets' bumpers.
     int EmptyPlaceCount() override { return 2; }
-    void CollectBoardAndSocketPieces(std::vector<OperationSaveEntry>&) override {}
+    void CollectBoardAndSocketPieces(std::vector<OperationSaveEntry>& out) override;
     void CollectStoragePieces(std::vector<OperationSaveEntry>&) override {}
     Platform::Vector2 WheelCameraPoint() override;
     Platform::Vector2 MineCameraPoint() override;
@@ -97,14 +119,23 @@ public:
     void PlaceCamera(const Platform::Vector3& position) override;
     void TransitionCamera(const Platform::Vector3& target, float duration, std::function<void()> completion) override;
 
+    // Keeps the map's spouts in step with the map's pause and spout speed.
+    void OnFrame() override;
     void OnDestroy() override;
 
 private:
     void WarnUnbound(const char* what);
+    void AttachPlayfieldPieces(Level& level, int linearLevelIndex);
+    void PlaceStarterBumper(Level& level);
 
     std::unique_ptr<UpgradesController> _upgrades;
     std::unique_ptr<NumboAchievementManager> _achievements;
     std::unique_ptr<IAPCurrencyManager> _gold;
     std::unique_ptr<VaultManager> _vault;
     bool _warnedSpawn = false;
+    bool _warnedBall = false;
+    Level* _level = nullptr;
+    Platform::Ref<Platform::Component> _levelLife;
+    Platform::Ref<Platform::Component> _slotManager;
+    std::vector<Platform::Ref<Platform::Component>> _faucets;
 };

@@ -1,6 +1,6 @@
 #include "playfield/balls/NumboBouncyController.h"
 
-#include "platform/physics/MeshCollider.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/CloneContext.h"
 
@@ -9,7 +9,7 @@ using namespace Platform;
 namespace {
 void DisableGlyphCollider(NumboVisual* visual) {
     if (visual == nullptr) return;
-    if (MeshCollider* collider = visual->GetComponent<MeshCollider>())
+    if (Collider* collider = visual->GetComponent<Collider>())
         if (collider->Enabled()) collider->SetEnabled(false);
 }
 } // namespace

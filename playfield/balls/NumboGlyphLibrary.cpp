@@ -1,10 +1,11 @@
 #include "playfield/balls/NumboGlyphLibrary.h"
 
+#include <algorithm>
 #include <string>
 
 #include "platform/log/Log.h"
 #include "platform/math/Vector3.h"
-#include "platform/physics/MeshCollider.h"
+#include "platform/physics/SphereCollider.h"
 #include "platform/render/GlyphMeshBuilder.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
@@ -88,16 +89,16 @@ const std::array<SceneObject*, NumboGlyphLibrary::GlyphCount>& NumboGlyphLibrary
         auto* renderer = glyph->AddComponent<MeshRenderer>(GlyphMesh(i), material);
         auto* visual = glyph->AddComponent<NumboVisual>();
         visual->meshRenderer = renderer;
-        // A cheap convex hull: the corners of the glyph's box.
+        // A round shape around the glyph: a ball never turns, so anything flat under it (a stick
+        // top, a bumper's crown) would hold it; a sphere slides off instead.
         const Bounds b = GlyphMesh(i)->GetBounds();
-        const Vector3 mn = b.Center - b.Extents, mx = b.Center + b.Extents;
-        std::vector<Vector3> corners;
-        for (int k = 0; k < 8; ++k)
-            corners.emplace_back((k & 1) ? mx.x : mn.x, (k & 2) ? mx.y : mn.y, (k & 4) ? mx.z : mn.z);
-        auto* collider = glyph->AddComponent<MeshCollider>();
-        collider->SetConvex(true);
-        collider->SetMesh(std::move(corners), {0, 1, 2, 1, 3, 2, 4, 6, 5, 5, 6, 7, 0, 4, 1, 1, 4, 5,
-                                               2, 3, 6, 3, 7, 6, 0, 2, 4, 2, 6, 4, 1, 5, 3, 3, 5, 7});
+        auto* collider = glyph->AddComponent<SphereCollider>();
+        collider->SetCenter(b.Center);
+        collider->SetRadius(std::max(b.Extents.x, b.Extents.y));
+        Platform::PhysicMaterial slippery;
+        slippery.Friction = 0.05f;
+        slippery.FrictionCombine = Platform::PhysicMaterialCombine::Minimum;
+        collider->SetMaterial(slippery);
         templates[static_cast<size_t>(i)] = glyph;
         alive[static_cast<size_t>(i)] = Ref<SceneObject>(glyph);
     }

@@ -2,7 +2,7 @@
 // choice, layout and the bouncy kind's sphere.
 #include "BallFixture.h"
 #include "NumboLinksDouble.h"
-#include "platform/physics/MeshCollider.h"
+#include "platform/physics/Collider.h"
 #include "playfield/balls/NumboBouncyController.h"
 #include "playfield/balls/NumboGlyphLibrary.h"
 #include "playfield/balls/NumboTemplates.h"
@@ -124,7 +124,8 @@ TEST_F(BallTest, BouncyKindWrapsTheRowInOneSphere) {
     for (int i = 0; i < ball->ActiveGlyphCount(); ++i) {
         NumboVisual* v = ball->ActiveNumboVisuals[static_cast<size_t>(i)].Get();
         sum += v->Width;
-        EXPECT_FALSE(v->GetComponent<MeshCollider>()->Enabled());
+        ASSERT_NE(v->GetComponent<Collider>(), nullptr);
+        EXPECT_FALSE(v->GetComponent<Collider>()->Enabled());
     }
     EXPECT_NEAR(sphere->Radius(), sum / 2.f, 1e-5f);
     EXPECT_EQ(sphere->Center(), Vector3(0.f, 0.5f, 0.f));

@@ -1,0 +1,128 @@
+// The game from a fresh start, headless: the start-up reaches the first map's play, the spout
+// drops balls, a bumper changes a ball's number and ground balls grow the money wallet.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <unistd.h>
+#include <unordered_map>
+
+#include "app/EngineRuntime.h"
+#include "app/GameScene.h"
+#include "core/game/GameManager.h"
+#include "core/game/GameState.h"
+#include "core/gameplay/GameplayController.h"
+#include "core/gameplay/SceneGameplayServices.h"
+#include "core/wallet/PlayerWallet.h"
+#include "platform/scene/FrameLoop.h"
+#include "platform/scene/Scene.h"
+#include "playfield/balls/NumboControllerBase.h"
+#include "playfield/balls/NumboManager.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+struct PlayReport {
+    bool ReachedGameplay = false;
+    int BallsSeen = 0;
+    int MostBallsAtOnce = 0;
+    int StarterBumperLevel = -1; // the highest addition bumper in the sockets
+
+    bool NumberChanged = false;
+    int StartMoney = -1;
+    int Money = 0;
+    double GameSeconds = 0.0;
+};
+
+SceneGameplayServices* Services() {
+    GameManager* manager = GameManager::Instance;
+    if (manager == nullptr) return nullptr;
+    GameplayController* controller = manager->gameplayController.Get();
+    return controller != nullptr ? dynamic_cast<SceneGameplayServices*>(controller->services) : nullptr;
+}
+
+class FirstMapPlayTest : public testing::Test {
+protected:
+    void SetUp() override {
+        _root = fs::temp_directory_path() / ("numberdrop_e2e_" + std::to_string(::getpid()));
+        fs::remove_all(_root);
+        fs::create_directories(_root);
+        ::setenv("XDG_DATA_HOME", _root.string().c_str(), 1);
+        EngineSettings settings;
+        settings.Headless = true;
+        settings.StorePath = (_root / "store.db").string();
+        EngineRuntime::Start(settings);
+        GameScene::Register(GAME_DATA_DIR);
+        Platform::Scene::Load();
+    }
+    void TearDown() override {
+        Platform::Scene::Clear();
+        GameScene::Shutdown();
+        EngineRuntime::Stop();
+        fs::remove_all(_root);
+    }
+
+    // Plays frames of 1/60 s until everything was seen or the game time runs out.
+    PlayReport Play(double maxGameSeconds) {
+        PlayReport report;
+        // Each ball with the number it was first seen with (its handle tells a new ball from an
+        // old one at a reused address).
+        struct Seen {
+            Platform::Ref<NumboControllerBase> Ball;
+            float FirstNumber = 0.f;
+        };
+        std::unordered_map<const NumboControllerBase*, Seen> seen;
+        const double step = 1.0 / 60.0;
+        for (int frame = 0; frame * step < maxGameSeconds; ++frame) {
+            Platform::FrameLoop::RunFrame(step);
+            report.GameSeconds = (frame + 1) * step;
+            GameManager* manager = GameManager::Instance;
+            if (manager == nullptr || manager->CurrentGameState != GameState::Gameplay) continue;
+            report.ReachedGameplay = true;
+            if (manager->PlayerWallet) {
+                if (report.StartMoney < 0) report.StartMoney = manager->PlayerWallet->CurrencyAmount();
+                report.Money = manager->PlayerWallet->CurrencyAmount();
+            }
+            SceneGameplayServices* services = Services();
+            NumboManager* balls = services != nullptr ? services->numboManager : nullptr;
+            if (balls == nullptr) continue;
+            report.StarterBumperLevel = services->HighestItemLevelForOperation(MathOperationType::Addition);
+            int active = 0;
+            for (const auto& ref : balls->ActiveNumboControllers) {
+                const NumboControllerBase* ball = ref.Get();
+                if (ball == nullptr) continue;
+                ++active;
+                Seen& entry = seen[ball];
+                if (entry.Ball.Get() != ball) {
+                    entry = Seen{ref, ball->Number};
+                    ++report.BallsSeen;
+                } else if (ball->Number != entry.FirstNumber) {
+                    report.NumberChanged = true;
+                }
+            }
+            report.MostBallsAtOnce = std::max(report.MostBallsAtOnce, active);
+            if (report.NumberChanged && report.StartMoney >= 0 && report.Money > report.StartMoney && report.BallsSeen >= 3)
+                break;
+        }
+        return report;
+    }
+
+    fs::path _root;
+};
+
+TEST_F(FirstMapPlayTest, FreshStartPlaysTheFirstMap) {
+    const PlayReport r = Play(60.0);
+    std::cout << "game time " << r.GameSeconds << " s, balls seen " << r.BallsSeen << " (at most " << r.MostBallsAtOnce
+              << " at once), number changed " << r.NumberChanged << ", money " << r.StartMoney << " -> " << r.Money
+              << "\n";
+    ASSERT_TRUE(r.ReachedGameplay);
+    EXPECT_EQ(r.StarterBumperLevel, SceneGameplayServices::StarterBumperLevel);
+    EXPECT_GE(r.BallsSeen, 3);
+    EXPECT_TRUE(r.NumberChanged);
+    EXPECT_GT(r.Money, r.StartMoney);
+}
+
+} // namespace
