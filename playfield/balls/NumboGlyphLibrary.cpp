@@ -89,16 +89,6 @@ const std::array<SceneObject*, NumboGlyphLibrary::GlyphCount>& NumboGlyphLibrary
         auto* renderer = glyph->AddComponent<MeshRenderer>(GlyphMesh(i), material);
         auto* visual = glyph->AddComponent<NumboVisual>();
         visual->meshRenderer = renderer;
-        // A round shape around the glyph: a ball never turns, so anything flat under it (a stick
-        // top, a bumper's crown) would hold it; a sphere slides off instead.
-        const Bounds b = GlyphMesh(i)->GetBounds();
-        auto* collider = glyph->AddComponent<SphereCollider>();
-        collider->SetCenter(b.Center);
-        collider->SetRadius(std::max(b.Extents.x, b.Extents.y));
-        Platform::PhysicMaterial slippery;
-        slippery.Friction = 0.05f;
-        slippery.FrictionCombine = Platform::PhysicMaterialCombine::Minimum;
-        collider->SetMaterial(slippery);
         templates[static_cast<size_t>(i)] = glyph;
         alive[static_cast<size_t>(i)] = Ref<SceneObject>(glyph);
     }

@@ -1,5 +1,7 @@
 #include "playfield/balls/NumboTemplates.h"
 
+#include <type_traits>
+
 #include "core/constants/TagsAndLayers.h"
 #include "platform/particles/ParticleSystem.h"
 #include "platform/physics/Rigidbody.h"
@@ -36,6 +38,9 @@ SceneObject* BallRoot(const std::string& name, Rigidbody*& body) {
     return root;
 }
 
+// Radius of a glyph ball's one collider, in the ball's own units (it grows with the ball).
+constexpr float GlyphBallRadius = 0.6f;
+
 template <typename T>
 SceneObject* GlyphBall(const std::string& name) {
     Rigidbody* body = nullptr;
@@ -47,6 +52,17 @@ SceneObject* GlyphBall(const std::string& name) {
     ball->visualParent = visual;
     ball->negativeMaterial = NegativeMaterial();
     ball->numboVisualTemplates = NumboGlyphLibrary::Templates();
+    if constexpr (!std::is_same_v<T, NumboBouncyController>) {
+        // One sphere for the whole ball: a ball never turns, so a body made of one shape per
+        // glyph sits astride sticks, bricks and other balls like a saddle; a sphere rolls off.
+        auto* sphere = root->AddComponent<SphereCollider>();
+        sphere->SetRadius(GlyphBallRadius);
+        PhysicMaterial slippery;
+        slippery.Friction = 0.05f;
+        slippery.FrictionCombine = PhysicMaterialCombine::Minimum;
+        slippery.Bounciness = 0.3f;
+        sphere->SetMaterial(slippery);
+    }
     return root;
 }
 

@@ -106,17 +106,14 @@ TEST_F(CrowdTest, OutletRules) {
     EXPECT_FALSE(_spout->IsConditionSatisfied());
     EXPECT_FALSE(_spout->RequestDropNumber());
     EXPECT_TRUE(_drops.empty());
+    // Balls off the ball layer are not seen.
+    one->SwitchLayerForCollision(true);
+    two->SwitchLayerForCollision(true);
+    EXPECT_TRUE(_spout->IsConditionSatisfied());
     two->Object().SetActive(false);
     one->Object().SetActive(false);
-    // One slow ball whose two glyph colliders are inside: skipped.
-    NumboController* wide = Resting(12.f, {0.f, 29.f, 0.f});
-    EXPECT_FALSE(_spout->IsConditionSatisfied());
-    // The same ball moving fast: allowed.
-    wide->numboRigidBody->SetVelocity(Vector3(5.f, 0.f, 0.f));
-    EXPECT_TRUE(_spout->IsConditionSatisfied());
-    // Balls off the ball layer are not seen.
-    wide->numboRigidBody->SetVelocity(Vector3::Zero());
-    wide->SwitchLayerForCollision(true);
+    // A ball has one collider however long its number: one slow ball is allowed.
+    NumboController* wide = Resting(123456.f, {0.f, 29.f, 0.f});
     EXPECT_TRUE(_spout->IsConditionSatisfied());
     // Without the condition every request drops.
     wide->SwitchLayerForCollision(false);
