@@ -6,9 +6,9 @@
 // A value that does not read as the asked type gives an error line and the default. A
 // missing file means no values (a warning); an unreadable one, an error line.
 #include "marketing/RemoteConfig/RemoteConfigPlatformBase.h"
+#include "platform/registry/JsonRemoteValues.h"
 
 #include <cstddef>
-#include <map>
 #include <string>
 #include <string_view>
 
@@ -22,8 +22,8 @@ public:
     // Replaces the values with the file's / the JSON text's. False on any fault.
     bool LoadFromFile(const std::string& path);
     bool LoadFromText(std::string_view jsonText, std::string_view sourceName);
-    void SetValue(std::string key, std::string value) { _values[std::move(key)] = std::move(value); }
-    std::size_t Count() const { return _values.size(); }
+    void SetValue(std::string key, std::string value) { _values.Set(std::move(key), std::move(value)); }
+    std::size_t Count() const { return _values.Count(); }
     const std::string& LoadedPath() const { return _path; }
 
     bool HasValue(std::string_view key) override;
@@ -39,12 +39,8 @@ protected:
     void OnInitialize() override;
 
 private:
-    const std::string* Find(std::string_view key) const;
-    void ReportUnreadable(std::string_view key, const std::string& value, std::string_view kind) const;
-
     std::string _path;
-    std::string _sourceName = "Remote config values";
-    std::map<std::string, std::string, std::less<>> _values;
+    Platform::JsonRemoteValues _values{"Remote config values"};
 };
 
 } // namespace KaltroGames::Marketing::RemoteConfig

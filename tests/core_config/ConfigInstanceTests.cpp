@@ -1,7 +1,7 @@
 // The published configuration records: the working copy of GameConfigs, the published
 // SpecialEditorConfigs asset, and the editor's reset and force-apply requests.
 #include "core/config/GameConfigs.h"
-#include "core/config/LocalRemoteValues.h"
+#include "platform/registry/JsonRemoteValues.h"
 #include "core/config/SpecialEditorConfigs.h"
 
 #include <gtest/gtest.h>
@@ -35,7 +35,7 @@ TEST_F(ConfigInstances, TheWorkingCopyIsACopyOfTheAssetAndSurvivesAReload) {
     EXPECT_EQ(working.StartingMoney, 300);
     EXPECT_TRUE(working.LevelBasedSlotPurchaseTypes.empty());
 
-    LocalRemoteValues remote;
+    Platform::JsonRemoteValues remote;
     remote.Set("StartingMoney", "900");
     working.ApplyRemoteConfig(remote);
     EXPECT_EQ(working.StartingMoney, 900);

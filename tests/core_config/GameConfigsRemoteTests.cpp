@@ -1,7 +1,7 @@
 // Remote values on GameConfigs: looked up by field name, applied once per record, discarded
 // fields and skipped types untouched, lists as "_"-joined text, then the derived table parsed.
 #include "core/config/GameConfigs.h"
-#include "core/config/LocalRemoteValues.h"
+#include "platform/registry/JsonRemoteValues.h"
 #include "platform/log/Log.h"
 
 #include <gtest/gtest.h>
@@ -33,8 +33,8 @@ public:
     std::string GetText(std::string_view, const std::string& value) override { return value; }
 };
 
-LocalRemoteValues Values(std::string_view json) {
-    LocalRemoteValues values;
+Platform::JsonRemoteValues Values(std::string_view json) {
+    Platform::JsonRemoteValues values;
     EXPECT_TRUE(values.LoadFromText(json, "test values"));
     return values;
 }
@@ -63,7 +63,7 @@ TEST(GameConfigsRemote, LooksUpExactlyTheRemoteKeys) {
 TEST(GameConfigsRemote, AppliesValuesByNameOnceAndParsesTheOverrides) {
     GameConfigs config;
     config.SoftCurrencyPriceMultiplierPerLevel = {5.f};
-    LocalRemoteValues remote = Values(R"({
+    Platform::JsonRemoteValues remote = Values(R"({
         "StartingMoney": 500,
         "physicsGravity": "12.5",
         "EnableDebugConsole": true,
@@ -100,7 +100,7 @@ TEST(GameConfigsRemote, AppliesValuesByNameOnceAndParsesTheOverrides) {
     EXPECT_TRUE(config.mergeSound.empty());
 
     // A second application (e.g. after a scene reload) does nothing.
-    LocalRemoteValues later = Values(R"({"StartingMoney": 900, "LevelBasedOverrideSlotPurchaseTypes": "4#2"})");
+    Platform::JsonRemoteValues later = Values(R"({"StartingMoney": 900, "LevelBasedOverrideSlotPurchaseTypes": "4#2"})");
     EXPECT_EQ(config.ApplyRemoteConfig(later), 0);
     EXPECT_EQ(config.StartingMoney, 500);
     EXPECT_EQ(config.LevelBasedOverrideSlotPurchaseTypes, "2#1_1_3");
@@ -110,7 +110,7 @@ TEST(GameConfigsRemote, AppliesValuesByNameOnceAndParsesTheOverrides) {
 
 TEST(GameConfigsRemote, ABadRemoteValueKeepsTheFieldWithAnError) {
     GameConfigs config;
-    LocalRemoteValues remote = Values(R"({"StartingMoney": "many", "LevelOrder": "1_x_3", "StartingIAPMoney": 4})");
+    Platform::JsonRemoteValues remote = Values(R"({"StartingMoney": "many", "LevelOrder": "1_x_3", "StartingIAPMoney": 4})");
     LogCapture log;
     EXPECT_EQ(config.ApplyRemoteConfig(remote), 2); // StartingMoney reads its default back
     EXPECT_EQ(config.StartingMoney, 0);
@@ -124,7 +124,7 @@ TEST(GameConfigsRemote, WithAutomaticModeOffOnlyTheTableIsParsed) {
     GameConfigs config;
     config.AutoRemoteConfig = false;
     config.LevelBasedOverrideSlotPurchaseTypes = "5#3";
-    LocalRemoteValues remote = Values(R"({"StartingMoney": 500})");
+    Platform::JsonRemoteValues remote = Values(R"({"StartingMoney": 500})");
     EXPECT_EQ(config.ApplyRemoteConfig(remote), 0);
     EXPECT_EQ(config.StartingMoney, 0);
     EXPECT_TRUE(config.IsRemoteConfigApplied);
@@ -133,7 +133,7 @@ TEST(GameConfigsRemote, WithAutomaticModeOffOnlyTheTableIsParsed) {
 
 TEST(GameConfigsRemote, AnEmptyRemoteListEmptiesTheField) {
     GameConfigs config;
-    LocalRemoteValues remote = Values(R"({"ShopBundleGoldItemAmounts": "", "AddOperationNumbersList": " 2_ 2.5 _3 "})");
+    Platform::JsonRemoteValues remote = Values(R"({"ShopBundleGoldItemAmounts": "", "AddOperationNumbersList": " 2_ 2.5 _3 "})");
     config.ApplyRemoteConfig(remote);
     EXPECT_TRUE(config.ShopBundleGoldItemAmounts.empty());
     EXPECT_EQ(config.AddOperationNumbersList, (std::vector<float>{2.f, 2.5f, 3.f}));

@@ -1,6 +1,5 @@
-#include "core/config/LocalRemoteValues.h"
+#include "platform/registry/JsonRemoteValues.h"
 
-#include "core/config/ConfigFile.h"
 #include "platform/log/Log.h"
 #include "platform/numbers/NumberText.h"
 
@@ -8,8 +7,12 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <limits>
 #include <system_error>
+
+namespace Platform {
 
 namespace {
 
@@ -41,13 +44,13 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
 // A whole number written as an integer, or as a number without fraction ("5.0", "1e3").
 bool ParseWhole(std::string_view text, int64_t low, int64_t high, int64_t& out) {
     int64_t whole = 0;
-    if (Platform::NumberText::ParseInt64(text, whole)) {
+    if (NumberText::ParseInt64(text, whole)) {
         if (whole < low || whole > high) return false;
         out = whole;
         return true;
     }
     double number = 0;
-    if (!Platform::NumberText::ParseDouble(text, number) || !std::isfinite(number) || std::trunc(number) != number)
+    if (!NumberText::ParseDouble(text, number) || !std::isfinite(number) || std::trunc(number) != number)
         return false;
     // Only values inside the int64 range are cast (2^63 is exact as a double).
     constexpr double limit = 9223372036854775808.0;
@@ -60,34 +63,35 @@ bool ParseWhole(std::string_view text, int64_t low, int64_t high, int64_t& out) 
 
 } // namespace
 
-LocalRemoteValues::LocalRemoteValues(const std::string& path) { LoadFromFile(path); }
-
-bool LocalRemoteValues::LoadFromFile(const std::string& path) {
+bool JsonRemoteValues::LoadFromFile(const std::string& path) {
     _values.clear();
-    _sourceName = "Remote values \"" + path + "\"";
+    _sourceName = _label + " \"" + path + "\"";
     std::error_code error;
     if (!std::filesystem::exists(path, error)) {
-        Platform::Log::Warning(_sourceName + ": no such file; no remote values");
+        Log::Warning(_sourceName + ": no such file; no remote values");
         return false;
     }
-    std::string text;
-    if (!ConfigFile::ReadText(path, text)) {
-        Platform::Log::Error(_sourceName + ": the file cannot be read; no remote values");
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream contents;
+    if (file) contents << file.rdbuf();
+    const std::string text = contents.str();
+    if (!file || file.bad()) {
+        Log::Error(_sourceName + ": the file cannot be read; no remote values");
         return false;
     }
     return LoadFromText(text, _sourceName);
 }
 
-bool LocalRemoteValues::LoadFromText(std::string_view jsonText, std::string_view sourceName) {
+bool JsonRemoteValues::LoadFromText(std::string_view jsonText, std::string_view sourceName) {
     _values.clear();
     _sourceName = std::string(sourceName);
     const Json parsed = Json::parse(jsonText.begin(), jsonText.end(), nullptr, false);
     if (parsed.is_discarded()) {
-        Platform::Log::Error(_sourceName + ": not valid JSON; no remote values");
+        Log::Error(_sourceName + ": not valid JSON; no remote values");
         return false;
     }
     if (!parsed.is_object()) {
-        Platform::Log::Error(_sourceName + ": holds " + parsed.type_name() +
+        Log::Error(_sourceName + ": holds " + parsed.type_name() +
                              ", not an object of values; no remote values");
         return false;
     }
@@ -106,7 +110,7 @@ bool LocalRemoteValues::LoadFromText(std::string_view jsonText, std::string_view
             }
         }
         if (!readable) {
-            Platform::Log::Error(_sourceName + ": the value of \"" + it.key() + "\" (" + value.type_name() +
+            Log::Error(_sourceName + ": the value of \"" + it.key() + "\" (" + value.type_name() +
                                  ") is neither a scalar, a text nor a list of scalars; skipped");
             clean = false;
             continue;
@@ -116,21 +120,19 @@ bool LocalRemoteValues::LoadFromText(std::string_view jsonText, std::string_view
     return clean;
 }
 
-void LocalRemoteValues::Set(std::string key, std::string value) { _values[std::move(key)] = std::move(value); }
-
-const std::string* LocalRemoteValues::Find(std::string_view key) const {
+const std::string* JsonRemoteValues::Find(std::string_view key) const {
     const auto it = _values.find(key);
     return it == _values.end() ? nullptr : &it->second;
 }
 
-void LocalRemoteValues::ReportUnreadable(std::string_view key, const std::string& value, std::string_view kind) const {
-    Platform::Log::Error(_sourceName + ": \"" + std::string(key) + "\" = \"" + value + "\" is not " +
+void JsonRemoteValues::ReportUnreadable(std::string_view key, const std::string& value, std::string_view kind) const {
+    Log::Error(_sourceName + ": \"" + std::string(key) + "\" = \"" + value + "\" is not " +
                          std::string(kind) + "; keeping the default");
 }
 
-bool LocalRemoteValues::Has(std::string_view key) { return Find(key) != nullptr; }
+bool JsonRemoteValues::Has(std::string_view key) { return Find(key) != nullptr; }
 
-bool LocalRemoteValues::GetBool(std::string_view key, bool defaultValue) {
+bool JsonRemoteValues::GetBool(std::string_view key, bool defaultValue) {
     const std::string* value = Find(key);
     if (value == nullptr) return defaultValue;
     if (EqualsIgnoringCase(*value, "true") || *value == "1") return true;
@@ -139,7 +141,7 @@ bool LocalRemoteValues::GetBool(std::string_view key, bool defaultValue) {
     return defaultValue;
 }
 
-int LocalRemoteValues::GetInt(std::string_view key, int defaultValue) {
+int JsonRemoteValues::GetInt(std::string_view key, int defaultValue) {
     const std::string* value = Find(key);
     if (value == nullptr) return defaultValue;
     int64_t whole = 0;
@@ -150,7 +152,7 @@ int LocalRemoteValues::GetInt(std::string_view key, int defaultValue) {
     return static_cast<int>(whole);
 }
 
-int64_t LocalRemoteValues::GetLong(std::string_view key, int64_t defaultValue) {
+int64_t JsonRemoteValues::GetLong(std::string_view key, int64_t defaultValue) {
     const std::string* value = Find(key);
     if (value == nullptr) return defaultValue;
     int64_t whole = 0;
@@ -161,29 +163,31 @@ int64_t LocalRemoteValues::GetLong(std::string_view key, int64_t defaultValue) {
     return whole;
 }
 
-float LocalRemoteValues::GetFloat(std::string_view key, float defaultValue) {
+float JsonRemoteValues::GetFloat(std::string_view key, float defaultValue) {
     const std::string* value = Find(key);
     if (value == nullptr) return defaultValue;
     float number = 0;
-    if (!Platform::NumberText::ParseFloat(*value, number) || !std::isfinite(number)) {
+    if (!NumberText::ParseFloat(*value, number) || !std::isfinite(number)) {
         ReportUnreadable(key, *value, "a finite float");
         return defaultValue;
     }
     return number;
 }
 
-double LocalRemoteValues::GetDouble(std::string_view key, double defaultValue) {
+double JsonRemoteValues::GetDouble(std::string_view key, double defaultValue) {
     const std::string* value = Find(key);
     if (value == nullptr) return defaultValue;
     double number = 0;
-    if (!Platform::NumberText::ParseDouble(*value, number) || !std::isfinite(number)) {
+    if (!NumberText::ParseDouble(*value, number) || !std::isfinite(number)) {
         ReportUnreadable(key, *value, "a finite double");
         return defaultValue;
     }
     return number;
 }
 
-std::string LocalRemoteValues::GetText(std::string_view key, const std::string& defaultValue) {
+std::string JsonRemoteValues::GetText(std::string_view key, const std::string& defaultValue) {
     const std::string* value = Find(key);
     return value == nullptr ? defaultValue : *value;
 }
+
+} // namespace Platform

@@ -1,5 +1,5 @@
-// Local remote values: a JSON file of key-value pairs read as the asking field's type.
-#include "core/config/LocalRemoteValues.h"
+// Remote values from JSON: a JSON file of key-value pairs read as the asking field's type.
+#include "platform/registry/JsonRemoteValues.h"
 #include "platform/log/Log.h"
 #include "tests/core_config/ConfigTestFiles.h"
 
@@ -14,12 +14,13 @@ using Platform::LogLevel;
 
 namespace {
 
-TEST(LocalRemoteValues, ReadsScalarsTextsAndLists) {
+TEST(JsonRemoteValues, ReadsScalarsTextsAndLists) {
     ConfigTestFile file(R"({"flag": true, "count": 12, "big": 5000000000, "rate": 1.25, "name": "Number Drop",
         "textFlag": "FALSE", "textCount": " 7 ", "wholeFloat": 3.0, "list": [1, 1.1, 1.2], "joined": "1_2_3",
         "mixed": [true, "a", 2], "empty": []})");
     LogCapture log;
-    LocalRemoteValues values(file.Path());
+    Platform::JsonRemoteValues values;
+    values.LoadFromFile(file.Path());
     EXPECT_EQ(log.Count(LogLevel::Error) + log.Count(LogLevel::Warning), 0);
     EXPECT_EQ(values.Count(), 12u);
     EXPECT_TRUE(values.Has("flag"));
@@ -44,25 +45,25 @@ TEST(LocalRemoteValues, ReadsScalarsTextsAndLists) {
     EXPECT_EQ(log.Count(LogLevel::Error), 0);
 }
 
-TEST(LocalRemoteValues, UnreadableValuesGiveTheDefaultWithAnError) {
-    LocalRemoteValues values;
+TEST(JsonRemoteValues, UnreadableValuesGiveTheDefaultWithAnError) {
+    Platform::JsonRemoteValues values;
     ASSERT_TRUE(values.LoadFromText(R"({"word": "abc", "fraction": 2.5, "big": 5000000000, "huge": 1e300,
         "nan": "NaN", "two": 2})",
                                     "test values"));
     struct Case {
         const char* Key;
-        bool (*Read)(LocalRemoteValues&);
+        bool (*Read)(Platform::JsonRemoteValues&);
     };
     const Case cases[] = {
-        {"word", [](LocalRemoteValues& v) { return v.GetBool("word", true); }},
-        {"two", [](LocalRemoteValues& v) { return v.GetBool("two", true); }},
-        {"word", [](LocalRemoteValues& v) { return v.GetInt("word", -1) == -1; }},
-        {"fraction", [](LocalRemoteValues& v) { return v.GetInt("fraction", -1) == -1; }},
-        {"big", [](LocalRemoteValues& v) { return v.GetInt("big", -1) == -1; }},
-        {"huge", [](LocalRemoteValues& v) { return v.GetLong("huge", -1) == -1; }},
-        {"huge", [](LocalRemoteValues& v) { return v.GetFloat("huge", -1.f) == -1.f; }},
-        {"nan", [](LocalRemoteValues& v) { return v.GetFloat("nan", -1.f) == -1.f; }},
-        {"word", [](LocalRemoteValues& v) { return v.GetDouble("word", -1.0) == -1.0; }},
+        {"word", [](Platform::JsonRemoteValues& v) { return v.GetBool("word", true); }},
+        {"two", [](Platform::JsonRemoteValues& v) { return v.GetBool("two", true); }},
+        {"word", [](Platform::JsonRemoteValues& v) { return v.GetInt("word", -1) == -1; }},
+        {"fraction", [](Platform::JsonRemoteValues& v) { return v.GetInt("fraction", -1) == -1; }},
+        {"big", [](Platform::JsonRemoteValues& v) { return v.GetInt("big", -1) == -1; }},
+        {"huge", [](Platform::JsonRemoteValues& v) { return v.GetLong("huge", -1) == -1; }},
+        {"huge", [](Platform::JsonRemoteValues& v) { return v.GetFloat("huge", -1.f) == -1.f; }},
+        {"nan", [](Platform::JsonRemoteValues& v) { return v.GetFloat("nan", -1.f) == -1.f; }},
+        {"word", [](Platform::JsonRemoteValues& v) { return v.GetDouble("word", -1.0) == -1.0; }},
     };
     for (const Case& c : cases) {
         LogCapture log;
@@ -73,25 +74,27 @@ TEST(LocalRemoteValues, UnreadableValuesGiveTheDefaultWithAnError) {
     EXPECT_EQ(values.GetDouble("huge", 0.0), 1e300);
 }
 
-TEST(LocalRemoteValues, MissingOrBadFilesGiveNoValues) {
+TEST(JsonRemoteValues, MissingOrBadFilesGiveNoValues) {
     {
         LogCapture log;
-        LocalRemoteValues values(MissingConfigPath());
+        Platform::JsonRemoteValues values;
+    values.LoadFromFile(MissingConfigPath());
         EXPECT_EQ(values.Count(), 0u);
         EXPECT_EQ(log.Count(LogLevel::Warning), 1);
     }
     for (const char* text : {R"({"a": 1,)", R"([1, 2])", R"("text")"}) {
         ConfigTestFile file(text);
         LogCapture log;
-        LocalRemoteValues values(file.Path());
+        Platform::JsonRemoteValues values;
+    values.LoadFromFile(file.Path());
         EXPECT_EQ(values.Count(), 0u) << text;
         EXPECT_EQ(log.Count(LogLevel::Error), 1) << text;
         EXPECT_TRUE(log.Contains(file.Path(), LogLevel::Error)) << text;
     }
 }
 
-TEST(LocalRemoteValues, SkipsValuesThatAreNoScalarOrList) {
-    LocalRemoteValues values;
+TEST(JsonRemoteValues, SkipsValuesThatAreNoScalarOrList) {
+    Platform::JsonRemoteValues values;
     LogCapture log;
     EXPECT_FALSE(values.LoadFromText(R"({"ok": 1, "object": {"a": 1}, "nested": [[1]], "null": null})", "test values"));
     EXPECT_EQ(log.Count(LogLevel::Error), 3);
