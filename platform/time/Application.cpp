@@ -1,10 +1,12 @@
 #include "platform/time/Application.h"
 
 #include <spawn.h>
+#include <cerrno>
 #include <sys/wait.h>
 
 #include <algorithm>
 #include <cctype>
+#include <thread>
 
 #include "platform/log/Log.h"
 
@@ -39,7 +41,14 @@ bool LaunchBrowser(const std::string& url) {
         Log::Error("Cannot start xdg-open to open " + url);
         return false;
     }
-    return true; // the browser runs on; the child is reaped by the system when we exit
+    // xdg-open hands the address to the browser and exits; wait for it off the main loop so
+    // it does not linger as a zombie until the game quits.
+    std::thread([pid] {
+        int status = 0;
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
+    return true;
 }
 
 } // namespace
