@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "AllocationCounter.h"
+#include "tests/support/AllocationCounter.h"
 #include "HudTestScene.h"
 #include "core/ui/hud/CurrencyHudParticle.h"
 #include "core/ui/hud/CurrencyHudWidget.h"
@@ -289,10 +289,10 @@ TEST_F(CurrencyHudWidgetTest, FlightAllocatesNothingPerFrame) {
     long allocatingFrames = 0;
     while (widget->ActiveParticleCount() > 0 && Time::GameTime() < 5.f) {
         const int arrivedBefore = arrivals;
-        HudTest::AllocationCounter::Start();
+        AllocationCounter::Start();
         Time::BeginFrame(1.0 / 60.0);
         widget->OnFrame();
-        const long allocations = HudTest::AllocationCounter::Stop();
+        const long allocations = AllocationCounter::Stop();
         if (arrivals != arrivedBefore) continue;
         ++quietFrames;
         if (!widget->Particles().front()->IsBurstActive()) ++quietFramesAfterBurst;

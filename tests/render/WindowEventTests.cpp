@@ -13,7 +13,7 @@
 #include "platform/render/Overlay.h"
 #include "platform/render/Window.h"
 #include "platform/time/Application.h"
-#include "tests/render/AllocationCounter.h"
+#include "tests/support/AllocationCounter.h"
 #include "tests/render/RenderTestScene.h"
 
 using namespace Platform;

@@ -12,7 +12,7 @@
 #include "platform/scene/FrameLoop.h"
 #include "platform/scene/Scene.h"
 #include "platform/time/Time.h"
-#include "tests/routine/AllocationCounter.h"
+#include "tests/support/AllocationCounter.h"
 
 using namespace Platform;
 
@@ -450,7 +450,7 @@ TEST_F(RoutineTest, RoutinesStartedWhileResumingWaitForTheNextPass) {
 TEST_F(RoutineTest, WaitingAndResumingAllocateNothing) {
     bool closed = false, busy = true;
     int checks = 0, frames = 0, ends = 0;
-    const long beforeStart = TestAllocations::Count();
+    const long beforeStart = AllocationCounter::Count();
     for (int i = 0; i < 20; ++i) {
         Routines::Start(host, AfterSeconds(&log, 100.f));
         Routines::Start(host, AfterRealSeconds(&log, 100.f));
@@ -459,11 +459,11 @@ TEST_F(RoutineTest, WaitingAndResumingAllocateNothing) {
         Routines::Start(host, CountFrames(&frames, false));
         Routines::Start(host, CountFrames(&ends, true));
     }
-    EXPECT_GT(TestAllocations::Count(), beforeStart); // starting allocates: the counter works
+    EXPECT_GT(AllocationCounter::Count(), beforeStart); // starting allocates: the counter works
     Frames(3);
-    const long before = TestAllocations::Count();
+    const long before = AllocationCounter::Count();
     Frames(100);
-    EXPECT_EQ(TestAllocations::Count(), before);
+    EXPECT_EQ(AllocationCounter::Count(), before);
     EXPECT_EQ(frames, 20 * 103);
     EXPECT_EQ(ends, 20 * 103);
     EXPECT_EQ(checks, 20 * 103);

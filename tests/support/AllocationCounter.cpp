@@ -1,22 +1,24 @@
-#include "AllocationCounter.h"
+#include "tests/support/AllocationCounter.h"
 
 #include <atomic>
 #include <cstdlib>
 #include <new>
 
 namespace {
-std::atomic<bool> g_counting{false};
-std::atomic<long> g_count{0};
-} // namespace
+std::atomic<long> g_allocations{0};
+std::atomic<long> g_stretchStart{0};
 
-namespace {
-void* Allocate(std::size_t size) noexcept {
-    if (g_counting.load(std::memory_order_relaxed)) g_count.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size != 0 ? size : 1);
+void* Allocate(std::size_t size) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(size == 0 ? 1 : size);
 }
 } // namespace
 
-// Every plain (not over-aligned) form, so that each allocation is released by its own kind.
+void AllocationCounter::Start() { g_stretchStart = g_allocations.load(); }
+long AllocationCounter::Stop() { return g_allocations.load() - g_stretchStart.load(); }
+long AllocationCounter::Count() { return g_allocations.load(); }
+
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t size) {
     if (void* p = Allocate(size)) return p;
     throw std::bad_alloc();
@@ -33,17 +35,3 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
 void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
-
-namespace HudTest {
-
-void AllocationCounter::Start() {
-    g_count = 0;
-    g_counting = true;
-}
-
-long AllocationCounter::Stop() {
-    g_counting = false;
-    return g_count.load();
-}
-
-} // namespace HudTest
