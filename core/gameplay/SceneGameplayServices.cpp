@@ -1,5 +1,6 @@
 #include "core/gameplay/SceneGameplayServices.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -35,6 +36,7 @@
 #include "platform/store/SettingsStore.h"
 #include "playfield/balls/NumboDestructionParticleSystemPool.h"
 #include "playfield/balls/NumboManager.h"
+#include "playfield/board/BoardSlotManager.h"
 #include "playfield/bumpers/BumperController.h"
 #include "playfield/bumpers/BumperMaterialSet.h"
 #include "playfield/grinder/Grinder.h"
@@ -318,6 +320,7 @@ void SceneGameplayServices::OnFrame() {
 }
 
 void SceneGameplayServices::UnloadBoardAndStorage() {
+    if (boardSlotManager != nullptr && boardSlotManager->IsInitialized) boardSlotManager->UnloadLevel();
     if (SlotManager* manager = CurrentSlotManager()) manager->UnloadLevel();
     _slotManager.Reset();
     for (auto& ref : _faucets)
@@ -329,10 +332,25 @@ void SceneGameplayServices::UnloadBoardAndStorage() {
 
 int SceneGameplayServices::HighestItemLevelForOperation(MathOperationType operation) {
     SlotManager* manager = CurrentSlotManager();
-    return manager != nullptr && manager->IsInitialized ? manager->GetHighestItemLevelForOperation(operation) : -1;
+    int highest = manager != nullptr && manager->IsInitialized ? manager->GetHighestItemLevelForOperation(operation) : -1;
+    if (boardSlotManager != nullptr && boardSlotManager->IsInitialized)
+        highest = std::max(highest, boardSlotManager->GetHighestItemLevelForOperation(operation));
+    return highest;
+}
+
+int SceneGameplayServices::EmptyPlaceCount() {
+    if (boardSlotManager == nullptr || !boardSlotManager->IsInitialized) return 2;
+    int count = boardSlotManager->EmptyBoardSlotControllerCount();
+    if (SlotManager* manager = CurrentSlotManager(); manager != nullptr && manager->IsInitialized)
+        count += manager->EmptySlotCount();
+    return count;
 }
 
 void SceneGameplayServices::CollectBoardAndSocketPieces(std::vector<OperationSaveEntry>& out) {
+    if (boardSlotManager != nullptr && boardSlotManager->IsInitialized) {
+        for (const auto& ref : boardSlotManager->ActiveDraggableNumbers)
+            if (const DraggableNumber* piece = ref.Get()) out.push_back(OperationSaveEntry{piece->Operation, piece->Level});
+    }
     SlotManager* manager = CurrentSlotManager();
     if (manager == nullptr) return;
     for (SlotControllerBase* slot : manager->slotControllers) {

@@ -12,9 +12,12 @@
 // sockets. On the very first map a start with no bumper saved yet gets one starter bumper in
 // the socket below the first spout, so the first balls already change their numbers.
 //
-// Not bound yet: the gold-ore manager, gift boxes, TNT, mystery boxes, safe positions, the
-// board and storage. Until they are, gold ore spawns nothing (one warning line) and those
-// managers' preparation and unload steps are skipped.
+// The merge board (boardSlotManager, set by the scene) takes part in the level queries, the
+// merge-lock check's empty places and pieces, and the unload.
+//
+// Not bound yet: the gold-ore manager, gift boxes, TNT, mystery boxes, safe positions and the
+// storage. Until they are, gold ore spawns nothing (one warning line) and those managers'
+// preparation and unload steps are skipped.
 #include <memory>
 #include <vector>
 
@@ -22,6 +25,7 @@
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
 
+class BoardSlotManager;
 class BoostManager;
 class Faucet;
 class NumboDestructionParticleSystemPool;
@@ -72,6 +76,8 @@ public:
     NumboManager* numboManager = nullptr;
     NumboDestructionParticleSystemPool* numboSplashPool = nullptr;
     const Platform::SceneObject* bumperTemplate = nullptr;
+    // The main merge board's manager (none: the board is left out of queries and unload).
+    BoardSlotManager* boardSlotManager = nullptr;
 
     // The current normal map's socket manager (none between maps and on bonus maps).
     SlotManager* CurrentSlotManager() const;
@@ -94,7 +100,8 @@ public:
     int PermanentStartCount() override;
     void PrepareBonusLevel(bool giftBoxActive) override;
     void PrepareNormalLevel(Level& level, int linearLevelIndex) override;
-    // The sockets leave with the board (their bumpers go before the map's own unload).
+    // The board unloads (its saved text back to a map's start), then the sockets leave (their
+    // bumpers go before the map's own unload).
     void UnloadBoardAndStorage() override;
     void ResetMapUpgrades() override;
     void UnloadMapManagers() override;
@@ -105,8 +112,9 @@ public:
     void SetFieldGeneratorsActive(bool active) override;
     void SetWheelSystemActive(bool active, bool everything) override;
     int HighestItemLevelForOperation(MathOperationType operation) override;
-    // Board not bound yet: "many places empty"; the pieces are the sockets' bumpers.
-    int EmptyPlaceCount() override { return 2; }
+    // Empty board cells plus empty sockets; without an initialised board "many places empty" (2).
+    int EmptyPlaceCount() override;
+    // The board's listed pieces, then the sockets' bumpers.
     void CollectBoardAndSocketPieces(std::vector<OperationSaveEntry>& out) override;
     void CollectStoragePieces(std::vector<OperationSaveEntry>&) override {}
     Platform::Vector2 WheelCameraPoint() override;
