@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "app/StartupSequence.h"
 #include "core/camera/CameraController.h"
 #include "core/config/GameConfigs.h"
 #include "core/config/SpecialEditorConfigs.h"
@@ -12,12 +11,15 @@
 #include "core/gameplay/SceneGameplayServices.h"
 #include "core/maps/LevelManager.h"
 #include "core/session/RealtimeHelper.h"
+#include "core/ui/panels/GameScreens.h"
+#include "core/ui/panels/GameplayPanel.h"
 #include "core/utilities/GenericUtilities.h"
 #include "economy/income/PreviousEarningsManager.h"
 #include "marketing/MarketingConfigs.h"
 #include "marketing/MarketingManager.h"
 #include "platform/log/Log.h"
 #include "platform/math/Color.h"
+#include "platform/math/Quaternion.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
@@ -26,6 +28,9 @@
 #include "playfield/balls/NumboManager.h"
 #include "playfield/balls/NumboTemplates.h"
 #include "playfield/bumpers/BumperController.h"
+#include "playfield/board/links/GameBoardServices.h"
+#include "playfield/boardpanel/BoardPanel.h"
+#include "playfield/boardpanel/links/GameBoardPanelServices.h"
 #include "playfield/bumpers/OperationItem.h"
 #include "playfield/sockets/links/GameSlotServices.h"
 #include "stages/wheel/WheelSystemManager.h"
@@ -33,6 +38,9 @@
 using namespace Platform;
 
 namespace {
+
+constexpr float CameraFieldOfView = 59.f;
+constexpr float CameraTiltDegrees = 7.5f;
 
 // The configuration assets, read once per process; the game works on copies of them.
 struct Assets {
@@ -77,6 +85,15 @@ std::string KiloText(int number) {
     return GenericUtilities::KiloFormatNumber(static_cast<int32_t>(number));
 }
 
+// The playfield is seen in the upper part of the portrait screen, the merge board takes the
+// lower part (GameScreens::BoardAreaHeightShare): a wider view, tilted down, puts the map's
+// frame between the top edge and the board. The rig moves the camera's position per map and
+// stage, never its angles.
+void FrameCameraAboveBoard(Camera& camera) {
+    camera.FieldOfView = CameraFieldOfView;
+    camera.GetTransform().SetLocalRotation(Quaternion::Euler(CameraTiltDegrees, 0.f, 0.f));
+}
+
 } // namespace
 
 void GameScene::Register(const std::string& dataDirectory, const std::string& remoteValuesPath) {
@@ -94,9 +111,9 @@ void GameScene::Build() {
     SceneObject* cameraObject = SceneObject::Create("Main Camera");
     cameraObject->SetTag("MainCamera");
     auto* camera = cameraObject->AddComponent<Camera>();
-    camera->FieldOfView = 40.f;
     camera->FarClip = 500.f;
     cameraObject->GetTransform().SetPosition({0.f, 21.f, -80.f});
+    FrameCameraAboveBoard(*camera);
     auto* cameraRig = cameraObject->AddComponent<CameraController>();
 
     // The marketing facade lives as long as the scene, like the other long-lived objects.
@@ -135,7 +152,32 @@ void GameScene::Build() {
     manager->specialEditorConfigs = &a.Editor;
     manager->gameplayController = Ref<GameplayController>(controller);
     manager->realTimeHelper = Ref<RealtimeHelper>(clock);
-    managerObject->AddComponent<StartupSequence>();
+
+    // The screens, with the UI manager that carries the game from the loading screen into play.
+    GameScreens::Services screens;
+    const Ref<SceneGameplayServices> servicesRef(services);
+    screens.GoldManager = [servicesRef] { return servicesRef ? servicesRef->GoldWallet() : nullptr; };
+    screens.Upgrades = [servicesRef] { return servicesRef ? servicesRef->Upgrades() : nullptr; };
+    screens.PreviousEarnings = services->previousEarningsManager;
+    screens.AdInformer = services->adInformerController;
+    const GameScreens::Built built = GameScreens::Build(*manager, screens);
+
+    // The merge board takes part in the gameplay services' level queries and map unload; its
+    // buttons and cells reach the game's managers through their services.
+    GameBoardServices::Bind();
+    GameBoardPanelServices::Bind({[servicesRef] { return servicesRef ? servicesRef->Vault() : nullptr; },
+                                  [servicesRef] { return servicesRef ? servicesRef->Upgrades() : nullptr; },
+                                  services->wheelSystemManager});
+    BoardPanel* board = built.Gameplay != nullptr ? built.Gameplay->boardPanel.Get() : nullptr;
+    if (board != nullptr) {
+        services->boardSlotManager = board->boardSlotManager.Get();
+        const Ref<BoardPanel> boardRef(board);
+        services->unloadBoardPanel = [boardRef] {
+            if (BoardPanel* panel = boardRef.Get()) panel->UnloadLevel();
+        };
+    } else {
+        Log::Error("The gameplay screen has no merge board; pieces cannot be bought or placed");
+    }
 }
 
 void GameScene::Shutdown() { A().MarketingFacade.reset(); }

@@ -105,7 +105,8 @@ SceneGameplayServices::SceneGameplayServices(const SceneGameplayServices& other)
       moneyOffersPinManager(other.moneyOffersPinManager), adInformerController(other.adInformerController),
       gameIAPManager(other.gameIAPManager), shopManager(other.shopManager),
       iapCurrencyMarketing(other.iapCurrencyMarketing), numboManager(other.numboManager),
-      numboSplashPool(other.numboSplashPool), bumperTemplate(other.bumperTemplate) {}
+      numboSplashPool(other.numboSplashPool), bumperTemplate(other.bumperTemplate),
+      boardSlotManager(other.boardSlotManager), unloadBoardPanel(other.unloadBoardPanel) {}
 SceneGameplayServices::~SceneGameplayServices() = default;
 
 void SceneGameplayServices::WarnUnbound(const char* what) {
@@ -320,7 +321,10 @@ void SceneGameplayServices::OnFrame() {
 }
 
 void SceneGameplayServices::UnloadBoardAndStorage() {
-    if (boardSlotManager != nullptr && boardSlotManager->IsInitialized) boardSlotManager->UnloadLevel();
+    if (unloadBoardPanel)
+        unloadBoardPanel();
+    else if (boardSlotManager != nullptr && boardSlotManager->IsInitialized)
+        boardSlotManager->UnloadLevel();
     if (SlotManager* manager = CurrentSlotManager()) manager->UnloadLevel();
     _slotManager.Reset();
     for (auto& ref : _faucets)

@@ -18,6 +18,7 @@
 // Not bound yet: the gold-ore manager, gift boxes, TNT, mystery boxes, safe positions and the
 // storage. Until they are, gold ore spawns nothing (one warning line) and those managers'
 // preparation and unload steps are skipped.
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -78,6 +79,9 @@ public:
     const Platform::SceneObject* bumperTemplate = nullptr;
     // The main merge board's manager (none: the board is left out of queries and unload).
     BoardSlotManager* boardSlotManager = nullptr;
+    // The board's screen part leaving the map (its pieces, the add-number sale count and the
+    // random offer's countdown); none: the board manager alone is unloaded.
+    std::function<void()> unloadBoardPanel;
 
     // The current normal map's socket manager (none between maps and on bonus maps).
     SlotManager* CurrentSlotManager() const;

@@ -73,14 +73,16 @@ bool GameBoardPanelServices::IsPurchaseManagerInitialized() {
 }
 
 float GameBoardPanelServices::MultiplyChanceBonus() {
-    if (_managers.Vault == nullptr) return 0.f;
-    const MultiplyChanceVaultItem* item = _managers.Vault->GetVaultItem<MultiplyChanceVaultItem>();
+    VaultManager* vault = _managers.Vault ? _managers.Vault() : nullptr;
+    if (vault == nullptr) return 0.f;
+    const MultiplyChanceVaultItem* item = vault->GetVaultItem<MultiplyChanceVaultItem>();
     return item != nullptr && item->IsAcquired() ? item->GameValueFloat() : 0.f;
 }
 
 float GameBoardPanelServices::AddNumberValueFactor() {
-    if (_managers.Vault == nullptr) return 0.f;
-    const AddNumberValueVaultItem* item = _managers.Vault->GetVaultItem<AddNumberValueVaultItem>();
+    VaultManager* vault = _managers.Vault ? _managers.Vault() : nullptr;
+    if (vault == nullptr) return 0.f;
+    const AddNumberValueVaultItem* item = vault->GetVaultItem<AddNumberValueVaultItem>();
     return item != nullptr && item->IsAcquired() ? item->GameValueFloat() : 0.f;
 }
 
@@ -90,7 +92,8 @@ bool GameBoardPanelServices::IsWheelSystemEnabled() {
 }
 
 UpgradeItemBase* GameBoardPanelServices::OfflineIncomeUpgrade() {
-    return _managers.Upgrades != nullptr ? _managers.Upgrades->GetUpgradeItem<::OfflineIncomeUpgrade>() : nullptr;
+    UpgradesController* upgrades = _managers.Upgrades ? _managers.Upgrades() : nullptr;
+    return upgrades != nullptr ? upgrades->GetUpgradeItem<::OfflineIncomeUpgrade>() : nullptr;
 }
 
 bool GameBoardPanelServices::TryUpgradeItem(UpgradeItemBase& item, bool withRewarded) {

@@ -14,11 +14,12 @@ class WheelSystemManager;
 
 class GameBoardPanelServices : public BoardPanelServices {
 public:
-    // The scene's managers (each may be missing: its answers are then the neutral ones). They
-    // must outlive the binding or be replaced by calling Bind again.
+    // The scene's managers (each may be missing: its answers are then the neutral ones). The
+    // vault and the upgrades are made when the game has loaded, so they are asked for each
+    // time; the wheel stage is watched for its life.
     struct SceneManagers {
-        VaultManager* Vault = nullptr;
-        UpgradesController* Upgrades = nullptr;
+        std::function<VaultManager*()> Vault;
+        std::function<UpgradesController*()> Upgrades;
         Kaltro::Tallix::WheelSystem::WheelSystemManager* WheelSystem = nullptr;
     };
 

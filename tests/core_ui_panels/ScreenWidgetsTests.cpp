@@ -1,0 +1,163 @@
+// The screens' small pieces on their own: the ad-break notice, the settings popup, the bonus
+// level's hint and the loading screen's wait.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/game/GameManager.h"
+#include "core/ui/kit/UiTheme.h"
+#include "core/ui/panels/AdBreakWidget.h"
+#include "core/ui/panels/BonusLevelPanel.h"
+#include "core/ui/panels/LoadingPanel.h"
+#include "core/ui/panels/SettingsPopup.h"
+#include "platform/input/Input.h"
+#include "platform/routine/Routines.h"
+#include "platform/scene/FrameLoop.h"
+#include "platform/scene/Scene.h"
+#include "platform/store/SettingsStore.h"
+#include "platform/time/Time.h"
+#include "platform/tween/Tweens.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/Toggle.h"
+
+using namespace Platform;
+
+namespace {
+
+class ScreenWidgetsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Scene::Clear(true);
+        Time::UseSimulatedClock(true);
+        Time::ResetForTests();
+        FrameLoop::ResetForTests();
+        Routines::ResetForTests();
+        Tweens::ResetForTests();
+        Input::ResetForTests();
+        Input::Install();
+        SettingsStore::DeleteAll();
+        SceneObject* canvasObject = SceneObject::Create("Canvas");
+        canvasObject->AddComponent<Canvas>();
+        root = &RectTransform::Of(*canvasObject);
+    }
+    void TearDown() override {
+        Scene::Clear(true);
+        Routines::ResetForTests();
+        Tweens::ResetForTests();
+        Input::ResetForTests();
+        SettingsStore::DeleteAll();
+        Time::UseSimulatedClock(false);
+    }
+    void Seconds(double seconds) {
+        for (double t = 0.0; t < seconds - 1e-9; t += 1.0 / 60.0) FrameLoop::RunFrame(1.0 / 60.0);
+    }
+
+    RectTransform* root = nullptr;
+};
+
+TEST_F(ScreenWidgetsTest, TheAdBreakNoticePopsInWithThePlainAmountWobblesOnceAndPopsOut) {
+    AdBreakWidget* widget = AdBreakWidget::Create(*root);
+    CanvasGroup* group = widget->GetComponent<CanvasGroup>();
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->Alpha, 0.f);
+    EXPECT_FALSE(group->BlocksRaycasts);
+
+    widget->ShowInfo(1500);
+    EXPECT_EQ(widget->rewardAmountText->GetText(), "1500 <sprite=0>") << "plain decimal, not abbreviated";
+    Seconds(0.5);
+    EXPECT_EQ(group->Alpha, 1.f);
+    EXPECT_TRUE(widget->IsAttentionRunning());
+    const int sequencesWithOneWobble = Tweens::ActiveCount();
+    widget->ShowInfo(1500);
+    Seconds(0.5);
+    EXPECT_TRUE(widget->IsAttentionRunning());
+    EXPECT_EQ(Tweens::ActiveCount(), sequencesWithOneWobble) << "a second show leaves one wobble running";
+
+    widget->HideInfo();
+    Seconds(0.5);
+    EXPECT_EQ(group->Alpha, 1.f) << "the notice stays 0.6 s before it goes";
+    Seconds(0.6);
+    EXPECT_EQ(group->Alpha, 0.f);
+    EXPECT_FALSE(widget->IsAttentionRunning());
+    EXPECT_FLOAT_EQ(widget->contentTransform->LocalRotation(), 0.f);
+}
+
+TEST_F(ScreenWidgetsTest, TheSettingsTogglesWriteTheStoredSwitchesAndTheCloseButtonHides) {
+    SceneObject* managerObject = SceneObject::Create("GameManager");
+    auto* gm = managerObject->AddComponent<GameManager>();
+    SceneObject* popupObject = SceneObject::Create("Settings", &root->Object());
+    auto* popup = popupObject->AddComponent<SettingsPopup>();
+    auto makeButton = [&](const char* name) { return SceneObject::Create(name, popupObject)->AddComponent<Button>(); };
+    auto makeToggle = [&](const char* name) { return SceneObject::Create(name, popupObject)->AddComponent<Toggle>(); };
+    popup->closeButton = makeButton("Close");
+    popup->privacyPolicyButton = makeButton("Privacy");
+    popup->soundToggle = makeToggle("Sound");
+    popup->vibrationToggle = makeToggle("Vibration");
+    SettingsStore::SetInt("IsVibrationEnabled", 0);
+
+    popup->Initialize(gm);
+    popup->HidePanel();
+    popup->ShowPanel();
+    EXPECT_TRUE(popup->soundToggle->IsOn()) << "sound on by default";
+    EXPECT_FALSE(popup->vibrationToggle->IsOn()) << "from the stored switch";
+    EXPECT_FALSE(GameManager::IsVibrationEnabled()) << "setting the toggle writes the same value back";
+
+    popup->soundToggle->SetIsOn(false);
+    EXPECT_FALSE(GameManager::IsSoundEnabled());
+    popup->vibrationToggle->SetIsOn(true);
+    EXPECT_TRUE(GameManager::IsVibrationEnabled());
+
+    popup->closeButton->Press();
+    EXPECT_FALSE(popup->IsShown());
+    EXPECT_EQ(popup->CanvasGroup().Alpha, 0.f);
+}
+
+TEST_F(ScreenWidgetsTest, TheBonusHintGoesAtTheFirstPressAndTheOverlayStays) {
+    BonusLevelPanel* bonus = BonusLevelPanel::Create(*root);
+    CanvasGroup* group = bonus->GetComponent<CanvasGroup>();
+    EXPECT_FALSE(bonus->IsActive());
+    EXPECT_EQ(group->Alpha, 0.f);
+    Input::FeedPointer(100.f, 100.f, true);
+    Seconds(1.0 / 60.0);
+    Input::FeedPointer(100.f, 100.f, false);
+    Seconds(1.0 / 60.0);
+    bonus->SetActiveState(true);
+    EXPECT_TRUE(bonus->hintText->Enabled()) << "a press while inactive leaves the hint";
+    EXPECT_EQ(group->Alpha, 1.f);
+    EXPECT_TRUE(group->BlocksRaycasts);
+
+    Input::FeedPointer(100.f, 100.f, true);
+    Seconds(1.0 / 60.0);
+    EXPECT_FALSE(bonus->hintText->Enabled());
+    EXPECT_TRUE(bonus->IsActive());
+    EXPECT_EQ(group->Alpha, 1.f);
+}
+
+TEST_F(ScreenWidgetsTest, TheLoadingScreenFinishesOnceAfterItsWaitAndFillsItsBar) {
+    SceneObject* object = SceneObject::Create("Loading", &root->Object());
+    auto* loading = object->AddComponent<LoadingPanel>();
+    auto* fill = SceneObject::Create("Fill", object)->AddComponent<Image>();
+    fill->SetType(ImageType::Filled);
+    loading->progressFill = fill;
+    loading->loadingDuration = 1.f;
+    int finished = 0;
+    loading->OnLoadingFinished.Subscribe([&] { ++finished; });
+    loading->ShowPanel();
+    Seconds(0.5);
+    EXPECT_EQ(finished, 0);
+    EXPECT_GT(fill->FillAmount(), 0.3f);
+    EXPECT_LT(fill->FillAmount(), 1.f);
+    loading->ShowPanel();  // a second show does not start a second wait
+    Seconds(0.6);
+    EXPECT_EQ(finished, 1);
+    EXPECT_FLOAT_EQ(fill->FillAmount(), 1.f);
+    Seconds(2.0);
+    EXPECT_EQ(finished, 1);
+}
+
+} // namespace
