@@ -134,6 +134,8 @@ void SceneGameplayServices::InitializeEconomy(GameplayController& controller) {
     const GameCamera camera = cameraController != nullptr ? cameraController->GetGameCamera() : GameCamera();
     _gold = std::make_unique<IAPCurrencyManager>(camera, iapCurrencyMarketing);
     _vault = std::make_unique<VaultManager>(&_gold->PlayerIAPCurrencyWallet());
+    // The game manager pays gold-priced upgrades from the gold wallet.
+    if (GameManager* manager = GameManager::Instance) manager->GoldWallet = &_gold->PlayerIAPCurrencyWallet();
 }
 
 void SceneGameplayServices::InitializeMapManagers(GameplayController& controller) {
@@ -465,4 +467,7 @@ void SceneGameplayServices::OnDestroy() {
     if (previousEarningsManager != nullptr) previousEarningsManager->OnMoneyAdd.Unsubscribe(this);
     if (wheelSystemManager != nullptr) wheelSystemManager->OnWheelSystemEnabled.Unsubscribe(this);
     if (_upgrades) _upgrades->OnItemUpgraded.Unsubscribe(this);
+    if (GameManager* manager = GameManager::Instance; manager != nullptr && _gold &&
+                                                      manager->GoldWallet == &_gold->PlayerIAPCurrencyWallet())
+        manager->GoldWallet = nullptr;
 }
