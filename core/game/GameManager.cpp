@@ -655,6 +655,16 @@ void GameManager::PlaySound(std::string_view clipName, bool dominate) {
     PlaySound(Platform::SoundLibrary::Get(clipName).get(), dominate);
 }
 
+void GameManager::PlayMergeBoardSound(std::string_view kind) {
+    const GameConfigs* c = GameConfigs::Instance;
+    if (c == nullptr) return;
+    const std::string* clip = nullptr;
+    if (kind == "merge") clip = &c->mergeSound;
+    else if (kind == "pin") clip = &c->pinSound;
+    else if (kind == "trash") clip = &c->TrashSound;
+    if (clip != nullptr && !clip->empty()) PlaySound(*clip, true);
+}
+
 void GameManager::DoHaptic(Platform::HapticPreset preset, GameplayStage stage, bool dominate) {
     if (!StageMatches(stage)) return;
     DoHaptic(preset, dominate);

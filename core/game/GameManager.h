@@ -158,6 +158,10 @@ public:
     // By the clip's name in the sound library.
     static void PlaySound(std::string_view clipName, GameplayStage stage, bool dominate = false);
     static void PlaySound(std::string_view clipName, bool dominate = false);
+    // The merge board's and the sockets' sounds by kind: "merge", "pin" and "trash" play the
+    // published configuration's clips of those kinds, dominant; nothing for another kind, an
+    // empty clip or no published configuration.
+    static void PlayMergeBoardSound(std::string_view kind);
     static void DoHaptic(Platform::HapticPreset preset, GameplayStage stage, bool dominate = false);
     static void DoHaptic(Platform::HapticPreset preset, bool dominate = false);
 

@@ -36,29 +36,24 @@
 #include "platform/tween/Tweens.h"
 #include "stages/mine/MineLiveEventManager.h"
 #include "tests/core_game/FakeGameplayController.h"
+#include "tests/support/GameManagerFixture.h"
 
 using namespace Platform;
 namespace Marketing = KaltroGames::Marketing;
 
 namespace {
 
-class GameManagerTest : public ::testing::Test {
+class GameManagerTest : public GameManagerFixture {
 protected:
+    // The fixture's facade logs at info level: those lines carry the analytics calls.
     void SetUp() override {
-        Scene::Clear(true);
-        Time::UseSimulatedClock(true);
-        Time::ResetForTests();
-        FrameLoop::ResetForTests();
-        Application::ResetForTests();
-        SettingsStore::DeleteAll();
-        TimeScaleHolds::ResetForTests();
+        GameManagerFixture::SetUp();
         Time::SetTimeScale(1.f);
         DebugConsole::ResetForTests();
         Audio::ResetForTests();
         Haptics::ResetForTests();
         Haptics::SetPlayer([this](HapticPreset preset) { haptics.push_back(preset); });
         _oneShot = Audio::OnOneShot().Subscribe([this](const AudioClip& clip, float) { sounds.push_back(clip.Name()); });
-        GameConfigs::Instance = nullptr;
         config = GameConfigs();
         config.LevelUpPriceMultiplier = {1000, 2000, 3000};
         config.NextMapMultiplierDataForTransferedMoney = "";
@@ -68,20 +63,11 @@ protected:
         config.GrinderTransactionSendEventInterval = 60.f;
         config.SoundIntervalLimit = 0.1f;
         config.HapticIntervalLimit = 0.15f;
-        marketingAsset.MarketingManagerLogLevel = 4; // info lines carry the analytics calls
-        marketing = std::make_unique<Marketing::MarketingManager>(marketingAsset, false);
     }
     void TearDown() override {
-        Scene::Clear(true);
-        marketing.reset();
-        Marketing::Utilities::TimeScaleHooks::Reset();
         Audio::OnOneShot().Unsubscribe(_oneShot);
         Haptics::ResetForTests();
-        TimeScaleHolds::ResetForTests();
-        Time::SetTimeScale(1.f);
-        GameConfigs::Instance = nullptr;
-        SettingsStore::DeleteAll();
-        Time::UseSimulatedClock(false);
+        GameManagerFixture::TearDown();
     }
 
     // The scene's two objects; the first frame runs the manager's start-up.
@@ -110,9 +96,6 @@ protected:
         manager->FullyFinishGameplay(true);
     }
 
-    GameConfigs config;
-    Marketing::MarketingConfigs marketingAsset;
-    std::unique_ptr<Marketing::MarketingManager> marketing;
     GameplayController* controller = nullptr;
     GameManager* manager = nullptr;
     std::vector<std::pair<GameState, GameState>> states;

@@ -26,93 +26,38 @@
 #include "platform/time/Application.h"
 #include "platform/time/Time.h"
 #include "stages/bonus/BonusLevelNumboManager.h"
+#include "tests/support/GameManagerFixture.h"
+#include "tests/support/GameplayTestScene.h"
+#include "tests/support/NeutralGameplayServices.h"
 
 using namespace Platform;
-namespace Marketing = KaltroGames::Marketing;
 
 namespace {
 
-// Neighbouring managers that are all absent: every answer is the neutral one.
-class AbsentServices : public GameplayServices {
+// Neighbouring managers that are all absent; the grinder's raw money still reaches the game
+// manager's event.
+class AbsentServices : public NeutralGameplayServices {
 public:
-    void InitializeEconomy(GameplayController&) override {}
-    void InitializeMapManagers(GameplayController&) override {}
-    float RateOfFireValue() override { return 1.f; }
-    int NumberLevelValue() override { return 1; }
-    float GoldOreDropChanceExtra() override { return 0.f; }
-    bool IsWheelSystemEnabled() override { return false; }
-    int WheelTotalCreateValue() override { return 0; }
-    int PermanentStartCount() override { return 0; }
-    void PrepareBonusLevel(bool) override {}
-    void PrepareNormalLevel(Level&, int) override {}
-    void UnloadBoardAndStorage() override {}
-    void ResetMapUpgrades() override {}
-    void UnloadMapManagers() override {}
-    void SpawnGoldOre(int, const SpoutPoint&) override {}
-    void SpawnBall(int, const SpoutPoint&) override {}
-    void SetMysteryBoxesActive(bool) override {}
-    void SetFieldGeneratorsActive(bool) override {}
-    void SetWheelSystemActive(bool, bool) override {}
-    void GiveRandomBoostAsGift() override {}
-    int HighestItemLevelForOperation(MathOperationType) override { return -1; }
-    Vector2 WheelCameraPoint() override { return {0.f, 21.f}; }
-    Vector2 MineCameraPoint() override { return {0.f, 21.f}; }
-    void AddMoney(int, std::string_view, std::optional<Vector3>, std::optional<Vector2>) override {}
-    void AddGold(int, std::string_view, const Vector3&, Vector2) override {}
     void RaiseRawMoneyCollected(int amount) override {
         if (GameManager::Instance != nullptr) GameManager::Instance->OnRawMoneyCollectedFromGrinder.Raise(amount);
     }
-    void PlaceCamera(const Vector3&) override {}
-    void TransitionCamera(const Vector3&, float, std::function<void()> completion) override {
-        if (completion) completion();
-    }
-    int EmptyPlaceCount() override { return 0; }
-    void CollectBoardAndSocketPieces(std::vector<OperationSaveEntry>&) override {}
-    void CollectStoragePieces(std::vector<OperationSaveEntry>&) override {}
 };
 
-class GameManagerWithGameplayTest : public ::testing::Test {
+class GameManagerWithGameplayTest : public GameManagerFixture {
 protected:
     void SetUp() override {
-        Scene::Clear(true);
-        Time::UseSimulatedClock(true);
-        Time::ResetForTests();
-        FrameLoop::ResetForTests();
-        Application::ResetForTests();
-        SettingsStore::DeleteAll();
-        TimeScaleHolds::ResetForTests();
-        GameConfigs::Instance = nullptr;
+        GameManagerFixture::SetUp();
         config.FaucetProbabilityOfGoldOreDrop = 0.f;
         config.LevelUpPriceMultiplier = {1000, 2000};
         config.BonusLevelStartAfterIndex = 1;
-        marketingAsset.MarketingManagerLogLevel = 4;
-        marketing = std::make_unique<Marketing::MarketingManager>(marketingAsset, false);
 
-        SceneObject* root = SceneObject::Create("Gameplay");
-        levels = root->AddComponent<LevelManager>();
-        controller = root->AddComponent<GameplayController>();
-        controller->levelManager = levels;
-        controller->services = &services;
-        manager = SceneObject::Create("GameManager")->AddComponent<GameManager>();
-        manager->gameplayController = controller;
-        manager->gameConfigs = &config;
-        manager->disableRemoteConfig = true;
+        const GameplayTestScene scene = GameplayTestScene::Build(services, config);
+        levels = scene.Levels;
+        controller = scene.Controller;
+        manager = scene.Manager;
         manager->OnGameStateChanged.Subscribe([this](GameState, GameState to) { states.push_back(to); });
     }
-    void TearDown() override {
-        Scene::Clear(true);
-        marketing.reset();
-        Marketing::Utilities::TimeScaleHooks::Reset();
-        TimeScaleHolds::ResetForTests();
-        Time::SetTimeScale(1.f);
-        GameConfigs::Instance = nullptr;
-        SettingsStore::DeleteAll();
-        Time::UseSimulatedClock(false);
-    }
 
-    GameConfigs config;
-    Marketing::MarketingConfigs marketingAsset;
-    std::unique_ptr<Marketing::MarketingManager> marketing;
     AbsentServices services;
     LevelManager* levels = nullptr;
     GameplayController* controller = nullptr;

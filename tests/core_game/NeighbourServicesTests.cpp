@@ -29,6 +29,7 @@
 #include "platform/time/Time.h"
 #include "stages/mine/MineLiveEventManager.h"
 #include "stages/wheel/WheelSystemManager.h"
+#include "tests/support/CleanTestState.h"
 
 using namespace Platform;
 
@@ -37,12 +38,7 @@ namespace {
 class NeighbourServicesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Scene::Clear(true);
-        Time::UseSimulatedClock(true);
-        Time::ResetForTests();
-        FrameLoop::ResetForTests();
-        Application::ResetForTests();
-        SettingsStore::DeleteAll();
+        CleanTestState::Reset();
         config = GameConfigs();
         config.Initialize();
     }

@@ -14,6 +14,7 @@
 #include "platform/store/SettingsStore.h"
 #include "platform/time/Application.h"
 #include "platform/time/Time.h"
+#include "tests/support/CleanTestState.h"
 #include "tests/support/LoopbackHttpServer.h"
 
 #include <chrono>
@@ -44,12 +45,7 @@ std::string StoredText(std::string_view key) { return SettingsStore::GetString(k
 class SessionClockTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Scene::Clear(true);
-        Time::UseSimulatedClock(true);
-        Time::ResetForTests();
-        FrameLoop::ResetForTests();
-        Application::ResetForTests();
-        SettingsStore::DeleteAll();
+        CleanTestState::Reset();
         WorldTimeService::ResetSettings();
         WorldTimeAPI::ResetForTests();
         _pollHook = FrameLoop::AddHook(LoopPhase::FrameStart, 0, [] { HttpClient::Poll(); });

@@ -27,74 +27,41 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Sprites.h"
 #include "platform/ui/UiRenderer.h"
-
-#define STB_IMAGE_IMPLEMENTATION
-#define STB_IMAGE_STATIC
-#include <stb/stb_image.h>
+#include "tests/support/ScreenshotImage.h"
+#include "tests/support/ScreenshotWindow.h"
 
 using namespace Platform;
 
 namespace {
 
-struct Picture {
-    int Width = 0, Height = 0;
-    std::vector<uint8_t> Rgb;
-    // x from the left, y from the top (file order).
-    const uint8_t* At(int x, int y) const { return Rgb.data() + (static_cast<size_t>(y) * Width + x) * 3; }
-    // Pixels in the box (top-left origin) close to the colour.
-    int CountNear(int x0, int y0, int x1, int y1, const Color& c, int tolerance = 40) const {
-        int n = 0;
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x) {
-                const uint8_t* p = At(x, y);
-                if (std::abs(p[0] - static_cast<int>(c.r * 255.f)) <= tolerance &&
-                    std::abs(p[1] - static_cast<int>(c.g * 255.f)) <= tolerance &&
-                    std::abs(p[2] - static_cast<int>(c.b * 255.f)) <= tolerance)
-                    ++n;
-            }
-        return n;
-    }
-    // Pixels in the box where green clearly leads (a fading green text over the dark background).
-    int CountGreenish(int x0, int y0, int x1, int y1) const {
-        int n = 0;
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x) {
-                const uint8_t* p = At(x, y);
-                if (p[1] > 90 && p[1] > p[0] + 40 && p[1] > p[2] + 20) ++n;
-            }
-        return n;
-    }
-};
-
-bool Load(const std::string& path, Picture& out) {
+// Pixels in the box where green clearly leads (a fading green text over the dark background).
+int CountGreenish(const ScreenshotImage& image, int x0, int y0, int x1, int y1) {
     int n = 0;
-    unsigned char* data = stbi_load(path.c_str(), &out.Width, &out.Height, &n, 3);
-    if (!data) return false;
-    out.Rgb.assign(data, data + static_cast<size_t>(out.Width) * out.Height * 3);
-    stbi_image_free(data);
-    return true;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const uint8_t* p = image.At(x, y);
+            if (p[1] > 90 && p[1] > p[0] + 40 && p[1] > p[2] + 20) ++n;
+        }
+    return n;
 }
 
 class HudScreenshotTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const char* display = std::getenv("DISPLAY");
-        if (display == nullptr || *display == '\0') GTEST_SKIP() << "no DISPLAY; run under xvfb-run";
+        if (!ScreenshotImage::HasDisplay()) GTEST_SKIP() << "no DISPLAY; run under xvfb-run";
         Scene::Clear(true);
         Tweens::ResetForTests();
         Time::ResetForTests();
         FrameLoop::ResetForTests();
         Renderer::ResetForTests();
         Renderer::Shutdown();
-        ASSERT_TRUE(Window::Open("hud screenshot test", 540, 960));
-        ASSERT_TRUE(Renderer::Init(false));
+        ASSERT_TRUE(ScreenshotWindow::Open("hud screenshot test"));
         UiRenderer::EnsureInstalled();
     }
     void TearDown() override {
         Tweens::ResetForTests();
         Scene::Clear(true);
-        Window::Close();
-        Renderer::ResetForTests();
+        ScreenshotWindow::Close();
     }
 };
 
@@ -138,8 +105,8 @@ TEST_F(HudScreenshotTest, DefaultLooksDraw) {
     std::remove(path.c_str());
     ASSERT_TRUE(Renderer::CaptureScreenshot(path));
     std::printf("HUD screenshot: %s\n", path.c_str());
-    Picture img;
-    ASSERT_TRUE(Load(path, img));
+    ScreenshotImage img;
+    ASSERT_TRUE(ScreenshotImage::Load(path, img));
     ASSERT_EQ(img.Width, 540);
     ASSERT_EQ(img.Height, 960);
 
@@ -148,7 +115,7 @@ TEST_F(HudScreenshotTest, DefaultLooksDraw) {
     EXPECT_GT(img.CountNear(16, 20, 70, 68, UiTheme::Money), 50) << "the green money icon";
     EXPECT_GT(img.CountNear(16, 20, 176, 68, UiTheme::TextLight, 60), 40) << "the amount text";
     // The floating credit a little above its start (screen y 300 from the bottom).
-    EXPECT_GT(img.CountGreenish(150, 960 - 380, 390, 960 - 270), 150) << "the green credit";
+    EXPECT_GT(CountGreenish(img, 150, 960 - 380, 390, 960 - 270), 150) << "the green credit";
     // The toast card in the upper third, red text on a dark card.
     EXPECT_GT(img.CountNear(60, 200, 480, 380, UiTheme::Danger, 50), 60) << "the error text";
 }

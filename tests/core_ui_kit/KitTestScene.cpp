@@ -2,41 +2,28 @@
 
 #include <cmath>
 
-#include "platform/render/Screen.h"
-#include "platform/scene/FrameLoop.h"
-#include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/text/OverlayBridge.h"
 #include "platform/time/Time.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/UiEventSystem.h"
+#include "tests/support/UiTestSetup.h"
 
 using namespace Platform;
 
 namespace KitTest {
 
 void KitTestScene::SetUp() {
-    Scene::Clear(true);
+    UiTestSetup::Begin();
     Tweens::ResetForTests();
-    Time::ResetForTests();
-    Time::UseSimulatedClock(true);
-    FrameLoop::ResetForTests();
-    Screen::ResetForTests();
-    Screen::SetSize(1080, 1920);
-    UiEventSystem::ResetForTests();
     OverlayBridge::ResetCountersForTests();
     Tweens::Install();
-    SceneObject* canvasObject = SceneObject::Create("Canvas");
-    auto* canvas = canvasObject->AddComponent<Canvas>();
-    canvas->ReferenceResolution = {1080.f, 1920.f};
-    _root = &canvas->GetRectTransform();
+    _root = &UiTestSetup::MakeCanvas()->GetRectTransform();
 }
 
 void KitTestScene::TearDown() {
     Tweens::ResetForTests();
-    Scene::Clear(true);
-    UiEventSystem::ResetForTests();
-    Screen::ResetForTests();
+    UiTestSetup::End();
     Time::ResetForTests();
 }
 
@@ -47,9 +34,7 @@ RectTransform& KitTestScene::MakeRect(const char* name, Vector2 size, RectTransf
     return r;
 }
 
-void KitTestScene::Frames(int count, double seconds) {
-    for (int i = 0; i < count; ++i) FrameLoop::RunFrame(seconds);
-}
+void KitTestScene::Frames(int count, double seconds) { UiTestSetup::Frames(count, seconds); }
 
 void KitTestScene::RunFor(double seconds, double frameSeconds) {
     Frames(static_cast<int>(std::lround(seconds / frameSeconds)), frameSeconds);
@@ -66,12 +51,5 @@ void KitTestScene::PointerUp(Vector2 at) {
 }
 
 Vector2 KitTestScene::Centre(const RectTransform& rect) { return rect.ScreenRect().Center(); }
-
-void ExpectRectNear(const Rect& actual, const Rect& expected, float tolerance) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.width, expected.width, tolerance);
-    EXPECT_NEAR(actual.height, expected.height, tolerance);
-}
 
 } // namespace KitTest

@@ -7,6 +7,7 @@
 #include "platform/math/Vector2.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
+#include "tests/support/UiTestSetup.h"
 
 namespace KitTest {
 
@@ -33,6 +34,8 @@ private:
     Platform::RectTransform* _root = nullptr;
 };
 
-void ExpectRectNear(const Platform::Rect& actual, const Platform::Rect& expected, float tolerance = 0.01f);
+inline void ExpectRectNear(const Platform::Rect& actual, const Platform::Rect& expected, float tolerance = 0.01f) {
+    UiTestSetup::ExpectRectNear(actual, expected, tolerance);
+}
 
 } // namespace KitTest

@@ -36,42 +36,14 @@
 #include "platform/time/Time.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/UiEventSystem.h"
+#include "tests/support/GameManagerFixture.h"
+#include "tests/support/GameplayTestScene.h"
+#include "tests/support/NeutralGameplayServices.h"
 
-// Neighbouring managers that are all absent: every answer is the neutral one.
-class AbsentServices : public GameplayServices {
+// Neighbouring managers that are all absent, with two empty places on the board.
+class AbsentServices : public NeutralGameplayServices {
 public:
-    void InitializeEconomy(GameplayController&) override {}
-    void InitializeMapManagers(GameplayController&) override {}
-    float RateOfFireValue() override { return 1.f; }
-    int NumberLevelValue() override { return 1; }
-    float GoldOreDropChanceExtra() override { return 0.f; }
-    bool IsWheelSystemEnabled() override { return false; }
-    int WheelTotalCreateValue() override { return 0; }
-    int PermanentStartCount() override { return 0; }
-    void PrepareBonusLevel(bool) override {}
-    void PrepareNormalLevel(Level&, int) override {}
-    void UnloadBoardAndStorage() override {}
-    void ResetMapUpgrades() override {}
-    void UnloadMapManagers() override {}
-    void SpawnGoldOre(int, const SpoutPoint&) override {}
-    void SpawnBall(int, const SpoutPoint&) override {}
-    void SetMysteryBoxesActive(bool) override {}
-    void SetFieldGeneratorsActive(bool) override {}
-    void SetWheelSystemActive(bool, bool) override {}
-    void GiveRandomBoostAsGift() override {}
-    int HighestItemLevelForOperation(MathOperationType) override { return -1; }
-    Platform::Vector2 WheelCameraPoint() override { return {0.f, 21.f}; }
-    Platform::Vector2 MineCameraPoint() override { return {0.f, 21.f}; }
-    void AddMoney(int, std::string_view, std::optional<Platform::Vector3>, std::optional<Platform::Vector2>) override {}
-    void AddGold(int, std::string_view, const Platform::Vector3&, Platform::Vector2) override {}
-    void RaiseRawMoneyCollected(int) override {}
-    void PlaceCamera(const Platform::Vector3&) override {}
-    void TransitionCamera(const Platform::Vector3&, float, std::function<void()> completion) override {
-        if (completion) completion();
-    }
-    int EmptyPlaceCount() override { return 2; }
-    void CollectBoardAndSocketPieces(std::vector<OperationSaveEntry>&) override {}
-    void CollectStoragePieces(std::vector<OperationSaveEntry>&) override {}
+    AbsentServices() { EmptyPlaces = 2; }
 };
 
 // Later screens that record what the gameplay panel asks of them.
@@ -90,25 +62,18 @@ public:
     int TutorialShows = 0;
 };
 
-class PanelsFixture : public ::testing::Test {
+class PanelsFixture : public GameManagerFixture {
 protected:
     static constexpr double Step = 1.0 / 60.0;
 
     void SetUp() override {
-        Platform::Scene::Clear(true);
-        Platform::Time::UseSimulatedClock(true);
-        Platform::Time::ResetForTests();
-        Platform::FrameLoop::ResetForTests();
-        Platform::Application::ResetForTests();
+        GameManagerFixture::SetUp();
         Platform::Routines::ResetForTests();
         Platform::Tweens::ResetForTests();
         Platform::UiEventSystem::ResetForTests();
         Platform::Input::ResetForTests();
         Platform::Screen::ResetForTests();
         Platform::Haptics::ResetForTests();
-        Platform::SettingsStore::DeleteAll();
-        TimeScaleHolds::ResetForTests();
-        GameConfigs::Instance = nullptr;
         SpecialEditorConfigs::Instance = nullptr;
         config.FaucetProbabilityOfGoldOreDrop = 0.f;
         config.LevelUpPriceMultiplier = {1000, 2000};
@@ -117,38 +82,25 @@ protected:
         config.StartingIAPMoney = 7;
         config.NextMapIAPCurrencyRewards = {25, 30};
         config.EnableMoneyTransferBetweenLevels = false;
-        marketingAsset.MarketingManagerLogLevel = 4;
-        marketing = std::make_unique<KaltroGames::Marketing::MarketingManager>(marketingAsset, false);
     }
 
     void TearDown() override {
         Platform::Scene::Clear(true);
         gold.reset();
-        marketing.reset();
-        KaltroGames::Marketing::Utilities::TimeScaleHooks::Reset();
-        TimeScaleHolds::ResetForTests();
         Platform::Routines::ResetForTests();
         Platform::Tweens::ResetForTests();
-        Platform::Time::SetTimeScale(1.f);
-        GameConfigs::Instance = nullptr;
         SpecialEditorConfigs::Instance = nullptr;
-        Platform::SettingsStore::DeleteAll();
-        Platform::Time::UseSimulatedClock(false);
+        GameManagerFixture::TearDown();
     }
 
     // The game's objects and the screens; nothing has run yet.
     void BuildScene() {
         using namespace Platform;
-        SceneObject* root = SceneObject::Create("Gameplay");
-        levels = root->AddComponent<LevelManager>();
-        controller = root->AddComponent<GameplayController>();
-        controller->levelManager = levels;
-        controller->services = &services;
-        manager = SceneObject::Create("GameManager")->AddComponent<GameManager>();
-        manager->gameplayController = controller;
-        manager->gameConfigs = &config;
+        const GameplayTestScene scene = GameplayTestScene::Build(services, config);
+        levels = scene.Levels;
+        controller = scene.Controller;
+        manager = scene.Manager;
         manager->specialEditorConfigs = &editor;
-        manager->disableRemoteConfig = true;
         GameScreens::Services screens;
         // The gold wallet's manager exists once the configuration is published (as in the game).
         screens.GoldManager = [this]() -> IAPCurrencyManager* {
@@ -173,10 +125,7 @@ protected:
         Frames(2);
     }
 
-    GameConfigs config;
     SpecialEditorConfigs editor;
-    KaltroGames::Marketing::MarketingConfigs marketingAsset;
-    std::unique_ptr<KaltroGames::Marketing::MarketingManager> marketing;
     std::unique_ptr<IAPCurrencyManager> gold;
     AbsentServices services;
     RecordingScreenLinks screenLinks;

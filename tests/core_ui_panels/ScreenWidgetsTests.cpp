@@ -24,6 +24,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
+#include "tests/support/CleanTestState.h"
 
 using namespace Platform;
 
@@ -32,15 +33,11 @@ namespace {
 class ScreenWidgetsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Scene::Clear(true);
-        Time::UseSimulatedClock(true);
-        Time::ResetForTests();
-        FrameLoop::ResetForTests();
+        CleanTestState::Reset();
         Routines::ResetForTests();
         Tweens::ResetForTests();
         Input::ResetForTests();
         Input::Install();
-        SettingsStore::DeleteAll();
         SceneObject* canvasObject = SceneObject::Create("Canvas");
         canvasObject->AddComponent<Canvas>();
         root = &RectTransform::Of(*canvasObject);

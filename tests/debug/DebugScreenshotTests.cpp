@@ -15,40 +15,21 @@
 #include "platform/scene/FrameLoop.h"
 #include "platform/scene/Scene.h"
 #include "platform/time/Time.h"
-
-#define STB_IMAGE_IMPLEMENTATION
-#define STB_IMAGE_STATIC
-#include <stb/stb_image.h>
+#include "tests/support/ScreenshotImage.h"
+#include "tests/support/ScreenshotWindow.h"
 
 using namespace Platform;
 
 namespace {
 
-struct Image {
-    int Width = 0, Height = 0;
-    std::vector<uint8_t> Rgb;
-    const uint8_t* At(int x, int y) const { return Rgb.data() + (static_cast<size_t>(y) * Width + x) * 3; }
-};
-
-bool Load(const std::string& path, Image& out) {
-    int n = 0;
-    unsigned char* data = stbi_load(path.c_str(), &out.Width, &out.Height, &n, 3);
-    if (!data) return false;
-    out.Rgb.assign(data, data + static_cast<size_t>(out.Width) * out.Height * 3);
-    stbi_image_free(data);
-    return true;
-}
-
 class DebugScreenshotTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const char* display = std::getenv("DISPLAY");
-        if (display == nullptr || *display == '\0') GTEST_SKIP() << "no DISPLAY; run under xvfb-run";
+        if (!ScreenshotImage::HasDisplay()) GTEST_SKIP() << "no DISPLAY; run under xvfb-run";
         Scene::Clear(true);
         Time::ResetForTests();
         DebugConsole::ResetForTests();
-        ASSERT_TRUE(Window::Open("debug screenshot test", 540, 960));
-        ASSERT_TRUE(Renderer::Init(false));
+        ASSERT_TRUE(ScreenshotWindow::Open("debug screenshot test"));
         SceneObject* cam = SceneObject::Create("camera");
         cam->SetTag("MainCamera");
         auto* camera = cam->AddComponent<Camera>();
@@ -59,8 +40,7 @@ protected:
     void TearDown() override {
         DebugConsole::ResetForTests();
         DebugDraw::ResetForTests();
-        Window::Close();
-        Renderer::ResetForTests();
+        ScreenshotWindow::Close();
         Scene::Clear(true);
     }
 };
@@ -77,8 +57,8 @@ TEST_F(DebugScreenshotTest, PanelAndLinesShowOnScreen) {
     }
     const std::string path = ::testing::TempDir() + "debug_console.png";
     ASSERT_TRUE(Renderer::CaptureScreenshot(path));
-    Image image;
-    ASSERT_TRUE(Load(path, image));
+    ScreenshotImage image;
+    ASSERT_TRUE(ScreenshotImage::Load(path, image));
     if (std::getenv("KEEP_SCREENSHOT") == nullptr) std::remove(path.c_str());
     ASSERT_EQ(image.Width, Window::DrawableWidth());
 

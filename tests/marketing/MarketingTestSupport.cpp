@@ -1,11 +1,8 @@
 #include "tests/marketing/MarketingTestSupport.h"
 
-#include "marketing/Utilities/SDKLog.h"
-#include "marketing/Utilities/TimeScaleHooks.h"
 #include "platform/scene/FrameLoop.h"
-#include "platform/store/SettingsStore.h"
-#include "platform/time/Application.h"
 #include "platform/time/Time.h"
+#include "tests/support/MarketingTestState.h"
 
 #include <unistd.h>
 
@@ -14,23 +11,12 @@
 using namespace KaltroGames::Marketing;
 
 void MarketingTest::SetUp() {
-    Platform::Application::ResetForTests();
-    Platform::Application::SetHeadless(true);
-    Platform::Time::UseSimulatedClock(true);
-    Platform::Time::ResetForTests();
-    Platform::FrameLoop::ResetForTests();
-    Platform::SettingsStore::DeleteAll();
-    Utilities::SDKLog::SetLogLevel(Utilities::LogLevel::Error);
-    Utilities::TimeScaleHooks::Reset();
-    MarketingConfigs::Instance = nullptr;
+    MarketingTestState::Reset();
 }
 
 void MarketingTest::TearDown() {
     _facade.reset();
-    MarketingConfigs::Instance = nullptr;
-    Utilities::TimeScaleHooks::Reset();
-    Platform::Time::SetTimeScale(1.f);
-    Platform::SettingsStore::DeleteAll();
+    MarketingTestState::Clear();
     if (!_tempFolder.empty()) {
         std::error_code error;
         std::filesystem::remove_all(_tempFolder, error);

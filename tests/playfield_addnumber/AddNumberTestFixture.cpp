@@ -2,18 +2,13 @@
 
 #include <algorithm>
 
-#include "marketing/Utilities/LogLevel.h"
-#include "marketing/Utilities/SDKLog.h"
-#include "marketing/Utilities/TimeScaleHooks.h"
 #include "platform/random/Random.h"
 #include "platform/scene/FrameLoop.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
-#include "platform/store/SettingsStore.h"
-#include "platform/time/Application.h"
-#include "platform/time/Time.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/RectTransform.h"
+#include "tests/support/MarketingTestState.h"
 
 namespace Marketing = KaltroGames::Marketing;
 
@@ -29,17 +24,9 @@ bool FakeBoardPanelServices::Called(const std::string& call) const {
 }
 
 void AddNumberTest::SetUp() {
-    Platform::Application::ResetForTests();
-    Platform::Application::SetHeadless(true);
-    Platform::Time::UseSimulatedClock(true);
-    Platform::Time::ResetForTests();
-    Platform::FrameLoop::ResetForTests();
-    Platform::SettingsStore::DeleteAll();
+    MarketingTestState::Reset();
     Platform::Tweens::ResetForTests();
     Platform::Random::Seed(12345);
-    Marketing::Utilities::SDKLog::SetLogLevel(Marketing::Utilities::LogLevel::Error);
-    Marketing::Utilities::TimeScaleHooks::Reset();
-    Marketing::MarketingConfigs::Instance = nullptr;
 
     _configs.AddOperationNumbersList = {1.f, 2.f, 4.f, 8.f, 16.f, 32.f, 64.f, 128.f};
     _configs.MultiplyOperationNumbersList = {1.1f, 1.2f, 1.3f, 1.4f, 1.5f, 1.6f, 1.7f, 1.8f};
@@ -65,10 +52,7 @@ void AddNumberTest::TearDown() {
     Platform::Scene::Clear(true);
     Platform::Tweens::ResetForTests();
     _marketing.reset();
-    Marketing::MarketingConfigs::Instance = nullptr;
-    Marketing::Utilities::TimeScaleHooks::Reset();
-    Platform::Time::SetTimeScale(1.f);
-    Platform::SettingsStore::DeleteAll();
+    MarketingTestState::Clear();
 }
 
 void AddNumberTest::RunFrames(int frames, double seconds) {

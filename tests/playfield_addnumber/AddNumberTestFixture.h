@@ -6,17 +6,16 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "core/config/GameConfigs.h"
-#include "core/gameplay/GameplayServices.h"
 #include "core/wallet/PlayerWallet.h"
 #include "marketing/MarketingConfigs.h"
 #include "marketing/MarketingManager.h"
 #include "playfield/boardpanel/BoardPanelServices.h"
+#include "tests/support/NeutralGameplayServices.h"
 
 namespace Platform {
 class RectTransform;
@@ -59,49 +58,12 @@ public:
 };
 
 // The gameplay controller's neighbours as the board tests need them: the highest level per
-// operation, the empty places and the placed pieces of the merge-lock check.
-class FakeGameplayServices : public GameplayServices {
+// operation, the empty places (10 unless set) and the placed pieces of the merge-lock check.
+class FakeGameplayServices : public NeutralGameplayServices {
 public:
-    std::map<MathOperationType, int> Highest;
-    int EmptyPlaces = 10;
-    std::vector<OperationSaveEntry> Pieces;
-
-    void InitializeEconomy(GameplayController&) override {}
-    void InitializeMapManagers(GameplayController&) override {}
-    float RateOfFireValue() override { return 1.f; }
-    int NumberLevelValue() override { return 1; }
-    float GoldOreDropChanceExtra() override { return 0.f; }
-    bool IsWheelSystemEnabled() override { return false; }
-    int WheelTotalCreateValue() override { return 0; }
-    int PermanentStartCount() override { return 0; }
-    void PrepareBonusLevel(bool) override {}
-    void PrepareNormalLevel(Level&, int) override {}
-    void UnloadBoardAndStorage() override {}
-    void ResetMapUpgrades() override {}
-    void UnloadMapManagers() override {}
-    void SpawnGoldOre(int, const SpoutPoint&) override {}
-    void SpawnBall(int, const SpoutPoint&) override {}
-    void SetMysteryBoxesActive(bool) override {}
-    void GiveRandomBoostAsGift() override {}
-    void SetFieldGeneratorsActive(bool) override {}
-    void SetWheelSystemActive(bool, bool) override {}
-    int HighestItemLevelForOperation(MathOperationType operation) override {
-        auto it = Highest.find(operation);
-        return it == Highest.end() ? -1 : it->second;
-    }
-    int EmptyPlaceCount() override { return EmptyPlaces; }
-    void CollectBoardAndSocketPieces(std::vector<OperationSaveEntry>& out) override {
-        out.insert(out.end(), Pieces.begin(), Pieces.end());
-    }
-    void CollectStoragePieces(std::vector<OperationSaveEntry>&) override {}
-    Platform::Vector2 WheelCameraPoint() override { return {}; }
-    Platform::Vector2 MineCameraPoint() override { return {}; }
-    void AddMoney(int, std::string_view, std::optional<Platform::Vector3>, std::optional<Platform::Vector2>) override {}
-    void AddGold(int, std::string_view, const Platform::Vector3&, Platform::Vector2) override {}
-    void RaiseRawMoneyCollected(int) override {}
-    void PlaceCamera(const Platform::Vector3&) override {}
-    void TransitionCamera(const Platform::Vector3&, float, std::function<void()> completion) override {
-        if (completion) completion();
+    FakeGameplayServices() {
+        EmptyPlaces = 10;
+        CameraPoint = {};
     }
 };
 

@@ -28,6 +28,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiEventSystem.h"
+#include "tests/support/UiTestSetup.h"
 
 namespace BoardTesting {
 
@@ -74,13 +75,7 @@ class BoardTest : public ::testing::Test {
 public:
     void SetUp() override {
         using namespace Platform;
-        Scene::Clear(true);
-        Time::ResetForTests();
-        Time::UseSimulatedClock(true);
-        FrameLoop::ResetForTests();
-        Screen::ResetForTests();
-        Screen::SetSize(1080, 1920);
-        UiEventSystem::ResetForTests();
+        UiTestSetup::Begin();
         Input::ResetForTests();
         Physics::ResetForTests();
         Physics::Install();
@@ -98,10 +93,8 @@ public:
     }
 
     void MakeScreen() {
-        Platform::SceneObject* root = Platform::SceneObject::Create("Canvas");
-        _canvas = root->AddComponent<Platform::Canvas>();
-        _canvas->ReferenceResolution = {1080.f, 1920.f};
-        _screen = &Platform::RectTransform::Of(*root);
+        _canvas = UiTestSetup::MakeCanvas();
+        _screen = &Platform::RectTransform::Of(_canvas->Object());
     }
     // A fresh screen for the next case of a table (templates are kept).
     void ResetScene() {
@@ -150,7 +143,7 @@ public:
         return out;
     }
 
-    static void Frame() { Platform::FrameLoop::RunFrame(1.0 / 60.0); }
+    static void Frame() { UiTestSetup::Frames(1); }
     static void Frames(int count) {
         for (int i = 0; i < count; ++i) Frame();
     }

@@ -16,40 +16,20 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/Window.h"
 #include "tests/render/RenderTestScene.h"
-
-#define STB_IMAGE_IMPLEMENTATION
-#define STB_IMAGE_STATIC
-#include <stb/stb_image.h>
+#include "tests/support/ScreenshotImage.h"
+#include "tests/support/ScreenshotWindow.h"
 
 using namespace Platform;
 
 namespace {
 
-struct Image {
-    int Width = 0, Height = 0;
-    std::vector<uint8_t> Rgb;
-    // x from the left, y from the top (file order).
-    const uint8_t* At(int x, int y) const { return Rgb.data() + (static_cast<size_t>(y) * Width + x) * 3; }
-};
-
-bool Load(const std::string& path, Image& out) {
-    int n = 0;
-    unsigned char* data = stbi_load(path.c_str(), &out.Width, &out.Height, &n, 3);
-    if (!data) return false;
-    out.Rgb.assign(data, data + static_cast<size_t>(out.Width) * out.Height * 3);
-    stbi_image_free(data);
-    return true;
-}
-
 class ScreenshotTest : public RenderTestScene {
 protected:
     void SetUp() override {
-        const char* display = std::getenv("DISPLAY");
-        if (display == nullptr || *display == '\0') GTEST_SKIP() << "no DISPLAY; run under xvfb-run";
+        if (!ScreenshotImage::HasDisplay()) GTEST_SKIP() << "no DISPLAY; run under xvfb-run";
         RenderTestScene::SetUp();
         Renderer::Shutdown();
-        ASSERT_TRUE(Window::Open("render screenshot test", 540, 960));
-        ASSERT_TRUE(Renderer::Init(false));
+        ASSERT_TRUE(ScreenshotWindow::Open("render screenshot test"));
         ASSERT_FALSE(Renderer::IsHeadless());
     }
     void TearDown() override {
@@ -114,8 +94,8 @@ TEST_F(ScreenshotTest, SphereOverlayAndSkyLandWhereExpected) {
     const std::string path = ::testing::TempDir() + "render_screenshot.png";
     std::remove(path.c_str());
     ASSERT_TRUE(Renderer::CaptureScreenshot(path));
-    Image img;
-    ASSERT_TRUE(Load(path, img));
+    ScreenshotImage img;
+    ASSERT_TRUE(ScreenshotImage::Load(path, img));
     EXPECT_EQ(img.Width, Screen::Width());
     EXPECT_EQ(img.Height, Screen::Height());
     EXPECT_EQ(img.Width, 540);
@@ -177,8 +157,8 @@ TEST_F(ScreenshotTest, ResizingFollowsTheDrawableAndMeshesReuploadOnChange) {
     EXPECT_EQ(Screen::Height(), Window::DrawableHeight());
     const std::string path = ::testing::TempDir() + "render_screenshot_small.png";
     ASSERT_TRUE(Renderer::CaptureScreenshot(path));
-    Image img;
-    ASSERT_TRUE(Load(path, img));
+    ScreenshotImage img;
+    ASSERT_TRUE(ScreenshotImage::Load(path, img));
     EXPECT_EQ(img.Width, Screen::Width());
     EXPECT_EQ(img.Height, Screen::Height());
     std::remove(path.c_str());

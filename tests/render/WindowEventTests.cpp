@@ -15,6 +15,7 @@
 #include "platform/time/Application.h"
 #include "tests/support/AllocationCounter.h"
 #include "tests/render/RenderTestScene.h"
+#include "tests/support/ScreenshotImage.h"
 
 using namespace Platform;
 
@@ -23,8 +24,7 @@ namespace {
 class WindowEventTest : public RenderTestScene {
 protected:
     void SetUp() override {
-        const char* display = std::getenv("DISPLAY");
-        if (display == nullptr || *display == '\0') GTEST_SKIP() << "no DISPLAY; run under xvfb-run";
+        if (!ScreenshotImage::HasDisplay()) GTEST_SKIP() << "no DISPLAY; run under xvfb-run";
         RenderTestScene::SetUp();
         Application::ResetForTests();
         ASSERT_TRUE(Window::Open("window event test", 540, 960));

@@ -1,10 +1,6 @@
 #include "UiTestScene.h"
 
-#include "platform/render/Screen.h"
-#include "platform/scene/FrameLoop.h"
-#include "platform/scene/Scene.h"
 #include "platform/text/OverlayBridge.h"
-#include "platform/time/Time.h"
 #include "platform/ui/UiEventSystem.h"
 
 using namespace Platform;
@@ -12,29 +8,13 @@ using namespace Platform;
 namespace UiTest {
 
 void UiTestScene::SetUp() {
-    Scene::Clear(true);
-    Time::ResetForTests();
-    Time::UseSimulatedClock(true);
-    FrameLoop::ResetForTests();
-    Screen::ResetForTests();
-    Screen::SetSize(1080, 1920);
-    UiEventSystem::ResetForTests();
+    UiTestSetup::Begin();
     OverlayBridge::ResetCountersForTests();
 }
 
-void UiTestScene::TearDown() {
-    Scene::Clear(true);
-    UiEventSystem::ResetForTests();
-    Screen::ResetForTests();
-}
+void UiTestScene::TearDown() { UiTestSetup::End(); }
 
-Canvas* UiTestScene::MakeCanvas(const char* name, int sortOrder) {
-    SceneObject* o = SceneObject::Create(name);
-    auto* canvas = o->AddComponent<Canvas>();
-    canvas->SortOrder = sortOrder;
-    canvas->ReferenceResolution = {1080.f, 1920.f};
-    return canvas;
-}
+Canvas* UiTestScene::MakeCanvas(const char* name, int sortOrder) { return UiTestSetup::MakeCanvas(name, sortOrder); }
 
 RectTransform* UiTestScene::MakeRect(const char* name, SceneObject* parent, Vector2 anchor, Vector2 position,
                                      Vector2 size, Vector2 pivot) {
@@ -52,20 +32,13 @@ Image* UiTestScene::MakeImage(const char* name, SceneObject* parent, Vector2 anc
     return r->Object().AddComponent<Image>();
 }
 
-void UiTestScene::Frame() { FrameLoop::RunFrame(1.0 / 60.0); }
+void UiTestScene::Frame() { UiTestSetup::Frames(1); }
 
 void UiTestScene::Tap(Vector2 at) {
     UiEventSystem::SetPointer(at, true);
     UiEventSystem::Process();
     UiEventSystem::SetPointer(at, false);
     UiEventSystem::Process();
-}
-
-void ExpectRectNear(const Rect& actual, const Rect& expected, float tolerance) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.width, expected.width, tolerance);
-    EXPECT_NEAR(actual.height, expected.height, tolerance);
 }
 
 } // namespace UiTest

@@ -8,6 +8,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "tests/support/UiTestSetup.h"
 
 namespace UiTest {
 
@@ -31,6 +32,8 @@ protected:
     static void Tap(Platform::Vector2 at);
 };
 
-void ExpectRectNear(const Platform::Rect& actual, const Platform::Rect& expected, float tolerance = 0.01f);
+inline void ExpectRectNear(const Platform::Rect& actual, const Platform::Rect& expected, float tolerance = 0.01f) {
+    UiTestSetup::ExpectRectNear(actual, expected, tolerance);
+}
 
 } // namespace UiTest

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "core/ui/kit/GenericButton.h"
+#include "core/ui/kit/UIUtilities.h"
 #include "core/ui/kit/UiTheme.h"
 #include "core/utilities/GenericUtilities.h"
 #include "marketing/MarketingManager.h"
@@ -65,11 +66,6 @@ Platform::TweenHandle MoveXTween(const Platform::Ref<RectTransform>& rect, float
             if (RectTransform* r = rect.Get()) r->SetAnchoredPosition(v);
         },
         Vector2{x, start.y}, duration);
-}
-
-Platform::TweenHandle AlphaTween(const Platform::Ref<CanvasGroup>& group, float alpha, float duration) {
-    return Platform::Tweens::To([group] { return group ? group->Alpha : 0.f; },
-                                [group](float a) { SetAlpha(group, a); }, alpha, duration);
 }
 
 } // namespace
@@ -210,10 +206,10 @@ void CurrencyOrRewardedButton::SetActivePart(PartKind part, bool instant) {
     sequence.Insert(0.f, SizeTween(d.container, _deactivePartWidth, duration));
     sequence.Insert(0.f, MoveXTween(a.container, SignFor(part) * 0.5f * _activePartWidth, duration));
     sequence.Insert(0.f, MoveXTween(d.container, SignFor(deactive) * 0.5f * _deactivePartWidth, duration));
-    sequence.Insert(0.f, AlphaTween(a.deactiveContent, 0.f, duration));
-    sequence.Insert(0.f, AlphaTween(a.activeContent, 1.f, duration));
-    sequence.Insert(0.f, AlphaTween(d.deactiveContent, 1.f, duration));
-    sequence.Insert(0.f, AlphaTween(d.activeContent, 0.f, duration));
+    sequence.Insert(0.f, UIUtilities::FadeCanvasGroup(a.deactiveContent, 0.f, duration));
+    sequence.Insert(0.f, UIUtilities::FadeCanvasGroup(a.activeContent, 1.f, duration));
+    sequence.Insert(0.f, UIUtilities::FadeCanvasGroup(d.deactiveContent, 1.f, duration));
+    sequence.Insert(0.f, UIUtilities::FadeCanvasGroup(d.activeContent, 0.f, duration));
     // Completed or cut short (killed with the object, by a map change, by Complete): either
     // way the button ends in its final, usable state.
     std::weak_ptr<void> life = LifeToken();

@@ -2,22 +2,12 @@
 
 #include <string>
 
+#include "core/ui/kit/UIUtilities.h"
 #include "platform/scene/CloneContext.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Text.h"
-
-namespace {
-Platform::TweenHandle FadeTo(const Platform::Ref<Platform::CanvasGroup>& group, float alpha, float duration) {
-    return Platform::Tweens::To(
-        [group] { return group ? group->Alpha : 0.f; },
-        [group](float value) {
-            if (Platform::CanvasGroup* g = group.Get()) g->Alpha = value;
-        },
-        alpha, duration);
-}
-} // namespace
 
 MessageNotificationItem::MessageNotificationItem(const MessageNotificationItem& other)
     : Platform::Component(other),
@@ -55,9 +45,9 @@ void MessageNotificationItem::StartNotification(MessageType type, const Platform
     // 3. Pop in, hold, fade out.
     _showSequence = Platform::Tweens::NewSequence()
                         .Append(Platform::Tweens::Scale(transform, 1.f, PopDuration).SetEase(Platform::Ease::OutBack))
-                        .Join(FadeTo(canvasGroup, 1.f, PopDuration).SetEase(Platform::Ease::InCubic))
+                        .Join(UIUtilities::FadeCanvasGroup(canvasGroup, 1.f, PopDuration).SetEase(Platform::Ease::InCubic))
                         .AppendInterval(HoldDuration)
-                        .Append(FadeTo(canvasGroup, 0.f, FadeOutDuration))
+                        .Append(UIUtilities::FadeCanvasGroup(canvasGroup, 0.f, FadeOutDuration))
                         .SetLink(&Object());
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/ui/kit/UIUtilities.h"
 #include "core/ui/kit/UiTheme.h"
 #include "platform/scene/CloneContext.h"
 #include "platform/scene/SceneObject.h"
@@ -10,17 +11,6 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
-
-namespace {
-Platform::TweenHandle FadeTo(const Platform::Ref<Platform::CanvasGroup>& group, float alpha, float duration) {
-    return Platform::Tweens::To(
-        [group] { return group ? group->Alpha : 0.f; },
-        [group](float value) {
-            if (Platform::CanvasGroup* g = group.Get()) g->Alpha = value;
-        },
-        alpha, duration);
-}
-} // namespace
 
 PowerUpInfoWidget::PowerUpInfoWidget(const PowerUpInfoWidget& other)
     : Platform::Component(other),
@@ -88,7 +78,7 @@ void PowerUpInfoWidget::Show(int boostButtonIndex) {
     _isVisible = true;
 
     Platform::SequenceHandle sequence = Platform::Tweens::NewSequence();
-    sequence.Append(FadeTo(canvasGroup, PeakAlpha, FlyDuration).SetEase(Platform::Ease::OutSine));
+    sequence.Append(UIUtilities::FadeCanvasGroup(canvasGroup, PeakAlpha, FlyDuration).SetEase(Platform::Ease::OutSine));
     if (moving != nullptr)
         sequence.Join(Platform::Tweens::Scale(*moving, 1.f, FlyDuration).SetEase(Platform::Ease::OutSine))
             .Join(Platform::Tweens::LocalMoveY(*moving, 0.f, FlyDuration).SetEase(Platform::Ease::OutSine));
@@ -96,9 +86,9 @@ void PowerUpInfoWidget::Show(int boostButtonIndex) {
     if (moving != nullptr)
         sequence.Append(Platform::Tweens::Scale(*moving, StartScale, FlyDuration).SetEase(Platform::Ease::InSine))
             .Join(Platform::Tweens::LocalMoveY(*moving, TravelY, FlyDuration).SetEase(Platform::Ease::InSine))
-            .Join(FadeTo(canvasGroup, 0.f, FlyDuration).SetEase(Platform::Ease::InSine));
+            .Join(UIUtilities::FadeCanvasGroup(canvasGroup, 0.f, FlyDuration).SetEase(Platform::Ease::InSine));
     else
-        sequence.Append(FadeTo(canvasGroup, 0.f, FlyDuration).SetEase(Platform::Ease::InSine));
+        sequence.Append(UIUtilities::FadeCanvasGroup(canvasGroup, 0.f, FlyDuration).SetEase(Platform::Ease::InSine));
     sequence.SetLink(&Object()).OnKill([self = Platform::Ref<PowerUpInfoWidget>(this)] {
         if (PowerUpInfoWidget* widget = self.Get()) widget->Close();
     });

@@ -3,6 +3,7 @@
 // of the size it had when created and grows back on release, easing a little each frame in
 // unscaled time (so it keeps animating while the game is paused). It shows no colour or
 // sprite transition of its own.
+#include "core/ui/kit/PressScale.h"
 #include "platform/math/Vector3.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Sprite.h"
@@ -11,14 +12,14 @@ class GenericButton : public Platform::Button {
 public:
     PLATFORM_CLONEABLE(GenericButton)
 
-    static constexpr float PressScaleFactor = 0.92f;
+    static constexpr float PressScaleFactor = PressScale::PressFactor;
     // Share of the remaining difference closed per second of frame time (capped at all).
-    static constexpr float ScaleSpeed = 20.f;
+    static constexpr float ScaleSpeed = PressScale::Speed;
 
-    float TargetScaleFactor() const { return _targetScaleFactor; }
-    float CurrentScaleFactor() const { return _currentScaleFactor; }
+    float TargetScaleFactor() const { return _pressScale.TargetFactor; }
+    float CurrentScaleFactor() const { return _pressScale.CurrentFactor; }
     // The local scale recorded at creation (the size at factor 1).
-    const Platform::Vector3& InitialScale() const { return _initialScale; }
+    const Platform::Vector3& InitialScale() const { return _pressScale.InitialScale; }
     // The image's sprite recorded at creation (or at the first state change).
     const Platform::Sprite& DefaultSprite() const { return _defaultSprite; }
 
@@ -34,13 +35,8 @@ protected:
     void RecordSpriteIfMissing();
 
 private:
-    void ApplyScale();
-
     Platform::Sprite _defaultSprite;
     bool _spriteRecorded = false;
-    Platform::Vector3 _initialScale = Platform::Vector3::One();
-    float _targetScaleFactor = 1.f;
-    float _currentScaleFactor = 1.f;
-    float _appliedScaleFactor = 1.f;
+    PressScale _pressScale;
     bool _created = false;
 };

@@ -1,7 +1,5 @@
 #include "core/ui/kit/ImageToggle.h"
 
-#include <cmath>
-
 #include "platform/scene/Transform.h"
 #include "platform/time/Time.h"
 #include "platform/ui/Graphic.h"
@@ -9,22 +7,9 @@
 
 using namespace Platform;
 
-namespace {
-
-constexpr float SettleDistance = 1e-4f;
-
-float EaseStep(float delta, float speed) {
-    const float step = speed * delta;
-    if (!(step > 0.f)) return 0.f;
-    return step >= 1.f ? 1.f : step;
-}
-
-} // namespace
-
 void ImageToggle::OnCreate() {
     Toggle::OnCreate();
-    _initialScale = GetTransform().LocalScale();
-    _targetScaleFactor = _currentScaleFactor = _appliedScaleFactor = 1.f;
+    _pressScale.Start(GetTransform());
     _created = true;
     if (Interactable()) RecordSpriteIfMissing();
 }
@@ -67,11 +52,7 @@ void ImageToggle::DoStateTransition(SelectionState state, bool instant) {
     if (!_created) return;
     RecordSpriteIfMissing();
     ShowStateSprite(state);
-    _targetScaleFactor = state == SelectionState::Pressed ? PressScaleFactor : 1.f;
-    if (instant) {
-        _currentScaleFactor = _targetScaleFactor;
-        ApplyScale();
-    }
+    _pressScale.SetPressed(state == SelectionState::Pressed, instant, GetTransform());
 }
 
 void ImageToggle::OnPointerClick(PointerEventData& eventData) {
@@ -90,16 +71,5 @@ void ImageToggle::OnFrame() {
     if (!_created) return;
     // A value set from code (SetIsOn, a group) shows without waiting for a state change.
     if (!_disabledShown && IsOn() != _shownOn) ShowSprite(IsOn());
-    if (_currentScaleFactor != _targetScaleFactor) {
-        const float gap = _targetScaleFactor - _currentScaleFactor;
-        _currentScaleFactor += gap * EaseStep(Time::Delta(), ScaleSpeed);
-        if (std::fabs(_targetScaleFactor - _currentScaleFactor) < SettleDistance) _currentScaleFactor = _targetScaleFactor;
-    }
-    ApplyScale();
-}
-
-void ImageToggle::ApplyScale() {
-    if (_appliedScaleFactor == _currentScaleFactor) return;
-    _appliedScaleFactor = _currentScaleFactor;
-    GetTransform().SetLocalScale(_initialScale * _currentScaleFactor);
+    _pressScale.Step(Time::Delta(), GetTransform());
 }

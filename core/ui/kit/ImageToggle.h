@@ -3,7 +3,7 @@
 // off, SpriteStates.Selected while on, SpriteStates.Disabled (when set) while disabled.
 // Like GenericButton it shrinks to PressScaleFactor while pressed, easing in game time. The
 // toolkit's colour or sprite transition does not run.
-#include "platform/math/Vector3.h"
+#include "core/ui/kit/PressScale.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/Toggle.h"
 
@@ -11,11 +11,11 @@ class ImageToggle : public Platform::Toggle {
 public:
     PLATFORM_CLONEABLE(ImageToggle)
 
-    static constexpr float PressScaleFactor = 0.92f;
-    static constexpr float ScaleSpeed = 20.f;
+    static constexpr float PressScaleFactor = PressScale::PressFactor;
+    static constexpr float ScaleSpeed = PressScale::Speed;
 
-    float TargetScaleFactor() const { return _targetScaleFactor; }
-    float CurrentScaleFactor() const { return _currentScaleFactor; }
+    float TargetScaleFactor() const { return _pressScale.TargetFactor; }
+    float CurrentScaleFactor() const { return _pressScale.CurrentFactor; }
     // The sprite shown while off (the image's sprite at creation).
     const Platform::Sprite& DefaultSprite() const { return _defaultSprite; }
     // Shows the sprite of the current state now (done on state changes and clicks, and
@@ -31,14 +31,10 @@ private:
     void RecordSpriteIfMissing();
     void ShowSprite(bool on);
     void ShowStateSprite(Platform::SelectionState state);
-    void ApplyScale();
 
     Platform::Sprite _defaultSprite;
     bool _spriteRecorded = false;
-    Platform::Vector3 _initialScale = Platform::Vector3::One();
-    float _targetScaleFactor = 1.f;
-    float _currentScaleFactor = 1.f;
-    float _appliedScaleFactor = 1.f;
+    PressScale _pressScale;
     bool _created = false;
     bool _disabledShown = false;
     bool _shownOn = false;

@@ -5,6 +5,7 @@
 #include "platform/scene/Transform.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectTransform.h"
 
 using namespace Platform;
@@ -42,4 +43,13 @@ void UIUtilities::SetPivotWithPosition(RectTransform* rect, const Vector2& pivot
     const Vector3 before = transform.LocalPosition();
     rect->SetPivot(pivot);
     transform.SetLocalPosition(before - offset);
+}
+
+TweenHandle UIUtilities::FadeCanvasGroup(const Ref<CanvasGroup>& group, float alpha, float duration) {
+    return Tweens::To(
+        [group] { return group ? group->Alpha : 0.f; },
+        [group](float value) {
+            if (CanvasGroup* g = group.Get()) g->Alpha = value;
+        },
+        alpha, duration);
 }

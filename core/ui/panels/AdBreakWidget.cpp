@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/ui/kit/UIUtilities.h"
 #include "core/ui/kit/UiTheme.h"
 #include "platform/particles/ParticleSystem.h"
 #include "platform/tween/Tweens.h"
@@ -75,8 +76,7 @@ void AdBreakWidget::ShowInfo(int rewardAmount) {
     group->Alpha = 0.f;
     content->SetLocalScale(Vector3::Zero());
     SequenceHandle sequence = Tweens::NewSequence();
-    sequence.Append(Tweens::To([groupRef] { return groupRef ? groupRef->Alpha : 0.f; },
-                               [groupRef](float a) { if (groupRef) groupRef->Alpha = a; }, 1.f, PopDuration));
+    sequence.Append(UIUtilities::FadeCanvasGroup(groupRef, 1.f, PopDuration));
     sequence.Join(Tweens::To([contentRef] { return contentRef ? contentRef->LocalScale() : Vector3::One(); },
                              [contentRef](Vector3 s) { if (contentRef) contentRef->SetLocalScale(s); }, Vector3::One(),
                              PopDuration)
@@ -102,8 +102,7 @@ void AdBreakWidget::HideInfo() {
     content->SetLocalScale(Vector3::One());
     SequenceHandle sequence = Tweens::NewSequence();
     sequence.AppendInterval(HideWait);
-    sequence.Append(Tweens::To([groupRef] { return groupRef ? groupRef->Alpha : 0.f; },
-                               [groupRef](float a) { if (groupRef) groupRef->Alpha = a; }, 0.f, PopDuration));
+    sequence.Append(UIUtilities::FadeCanvasGroup(groupRef, 0.f, PopDuration));
     sequence.Join(Tweens::To([contentRef] { return contentRef ? contentRef->LocalScale() : Vector3::One(); },
                              [contentRef](Vector3 s) { if (contentRef) contentRef->SetLocalScale(s); }, Vector3::Zero(),
                              PopDuration)

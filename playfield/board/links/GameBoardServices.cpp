@@ -1,6 +1,5 @@
 #include "playfield/board/links/GameBoardServices.h"
 
-#include "core/config/GameConfigs.h"
 #include "core/game/GameManager.h"
 #include "core/gameplay/GameplayController.h"
 #include "core/maps/LevelManager.h"
@@ -39,14 +38,6 @@ void GameBoardServices::SendEvent(std::string_view eventName) {
         analytics->SendEvent(eventName, GameManager::ReadableLinearLevelIndex());
 }
 
-void GameBoardServices::PlaySound(std::string_view clipName) {
-    const GameConfigs* c = GameConfigs::Instance;
-    if (c == nullptr) return;
-    const std::string* clip = nullptr;
-    if (clipName == "merge") clip = &c->mergeSound;
-    else if (clipName == "pin") clip = &c->pinSound;
-    else if (clipName == "trash") clip = &c->TrashSound;
-    if (clip != nullptr && !clip->empty()) GameManager::PlaySound(*clip, true);
-}
+void GameBoardServices::PlaySound(std::string_view clipName) { GameManager::PlayMergeBoardSound(clipName); }
 
 void GameBoardServices::DoHaptic(Platform::HapticPreset preset) { GameManager::DoHaptic(preset, true); }

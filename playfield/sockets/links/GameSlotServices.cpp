@@ -1,8 +1,5 @@
 #include "playfield/sockets/links/GameSlotServices.h"
 
-#include <string>
-
-#include "core/config/GameConfigs.h"
 #include "core/game/GameManager.h"
 #include "marketing/Ads/AdsManager.h"
 #include "marketing/Analytics/AnalyticsManager.h"
@@ -43,15 +40,7 @@ void GameSlotServices::ButtonTapped(std::string_view origin) {
 
 bool GameSlotServices::IsPointerOverUIObject() { return GameManager::IsPointerOverUIObject(); }
 
-void GameSlotServices::PlaySound(std::string_view clipName) {
-    const GameConfigs* c = GameConfigs::Instance;
-    if (c == nullptr) return;
-    const std::string* clip = nullptr;
-    if (clipName == "merge") clip = &c->mergeSound;
-    else if (clipName == "pin") clip = &c->pinSound;
-    else if (clipName == "trash") clip = &c->TrashSound;
-    if (clip != nullptr && !clip->empty()) GameManager::PlaySound(*clip, true);
-}
+void GameSlotServices::PlaySound(std::string_view clipName) { GameManager::PlayMergeBoardSound(clipName); }
 
 void GameSlotServices::DoHaptic(Platform::HapticPreset preset) { GameManager::DoHaptic(preset, true); }
 
