@@ -14,6 +14,7 @@
 #include <new>
 #include <vector>
 
+#include "bench/support/RawBulletWorld.h"
 #include "platform/log/Log.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"
@@ -40,11 +41,11 @@ const bool g_bulletCounting = [] {
 }();
 
 constexpr float Step = 1.f / 60.f;
-constexpr float BallRadius = 0.2f;
-constexpr float PegRadius = 0.15f;
-constexpr float HalfWidth = 6.f;
-constexpr float Bounce = 0.3f;
-constexpr float Friction = 0.6f;
+constexpr float BallRadius = RawBulletWorld::PegFieldBallRadius;
+constexpr float PegRadius = RawBulletWorld::PegRadius;
+constexpr float HalfWidth = RawBulletWorld::PegFieldHalfWidth;
+constexpr float Bounce = RawBulletWorld::PegFieldBounce;
+constexpr float Friction = RawBulletWorld::PegFieldFriction;
 
 struct Layout {
     std::vector<btVector3> Pegs;
@@ -53,15 +54,12 @@ struct Layout {
 
 Layout MakeLayout(int balls) {
     Layout l;
-    for (int row = 0; row < 15; ++row)
-        for (int col = 0; col < 12; ++col)
-            l.Pegs.emplace_back(-5.5f + static_cast<float>(col) + (row % 2 ? 0.5f : 0.f), 2.f + 2.f * static_cast<float>(row), 0.f);
-    for (int i = 0; i < balls; ++i)
-        l.Balls.emplace_back(-5.4f + 0.45f * static_cast<float>(i % 24), 32.f + 0.5f * static_cast<float>(i / 24), 0.f);
+    l.Pegs = RawBulletWorld::PegFieldPegs();
+    for (int i = 0; i < balls; ++i) l.Balls.push_back(RawBulletWorld::PegFieldStart(i));
     return l;
 }
 
-btVector3 TopSpot(int i) { return btVector3(-5.4f + 0.45f * static_cast<float>(i % 24), 32.f + 0.5f * static_cast<float>((i / 24) % 40), 0.f); }
+btVector3 TopSpot(int i) { return RawBulletWorld::PegFieldSpot(i); }
 
 // The scene on the engine layer.
 struct LayerScene {
@@ -113,75 +111,12 @@ struct LayerScene {
     }
 };
 
-// The same scene on Bullet directly (shared shapes, the same solver settings). Bullet
-// multiplies the two sides' materials; the values are picked so the products match the
-// layer's averages.
+// The same scene on Bullet directly (bench/support).
 struct RawScene {
-    btDefaultCollisionConstructionInfo Info;
-    std::unique_ptr<btDefaultCollisionConfiguration> Config;
-    std::unique_ptr<btCollisionDispatcher> Dispatcher;
-    btDbvtBroadphase Broadphase;
-    btSequentialImpulseConstraintSolver Solver;
-    std::unique_ptr<btDiscreteDynamicsWorld> World;
-    btSphereShape BallShape{BallRadius};
-    btSphereShape PegShape{PegRadius};
-    btBoxShape WallShape{btVector3(0.5f, 30.f, 2.f)};
-    std::vector<std::unique_ptr<btRigidBody>> Statics;
-    std::vector<std::unique_ptr<btRigidBody>> Balls;
-
-    explicit RawScene(const Layout& l) {
-        Info.m_defaultMaxPersistentManifoldPoolSize = 8192;
-        Info.m_defaultMaxCollisionAlgorithmPoolSize = 8192;
-        Config = std::make_unique<btDefaultCollisionConfiguration>(Info);
-        Dispatcher = std::make_unique<btCollisionDispatcher>(Config.get());
-        World = std::make_unique<btDiscreteDynamicsWorld>(Dispatcher.get(), &Broadphase, &Solver, Config.get());
-        World->setGravity(btVector3(0, -9.81f, 0));
-        World->setForceUpdateAllAabbs(false);
-        const float bounce = std::sqrt(Bounce), friction = std::sqrt(Friction);
-        auto addStatic = [&](btCollisionShape* shape, const btVector3& at) {
-            btRigidBody::btRigidBodyConstructionInfo ci(0.f, nullptr, shape);
-            ci.m_startWorldTransform.setOrigin(at);
-            ci.m_restitution = bounce;
-            ci.m_friction = friction;
-            Statics.push_back(std::make_unique<btRigidBody>(ci));
-            World->addRigidBody(Statics.back().get());
-        };
-        addStatic(&WallShape, btVector3(-(HalfWidth + 0.5f), 25.f, 0.f));
-        addStatic(&WallShape, btVector3(HalfWidth + 0.5f, 25.f, 0.f));
-        for (const btVector3& p : l.Pegs) addStatic(&PegShape, p);
-        btVector3 inertia;
-        BallShape.calculateLocalInertia(1.f, inertia);
-        for (const btVector3& p : l.Balls) {
-            btRigidBody::btRigidBodyConstructionInfo ci(1.f, nullptr, &BallShape, inertia);
-            ci.m_startWorldTransform.setOrigin(p);
-            ci.m_restitution = bounce;
-            ci.m_friction = friction;
-            ci.m_angularDamping = 0.f;
-            Balls.push_back(std::make_unique<btRigidBody>(ci));
-            btRigidBody* b = Balls.back().get();
-            b->setLinearFactor(btVector3(1, 1, 0));
-            b->setAngularFactor(btVector3(0, 0, 0));
-            World->addRigidBody(b);
-        }
-    }
-    ~RawScene() {
-        for (auto& b : Balls) World->removeRigidBody(b.get());
-        for (auto& s : Statics) World->removeRigidBody(s.get());
-    }
-    void StepOnce() { World->stepSimulation(Step, 0, Step); }
-    void Recycle() {
-        for (size_t i = 0; i < Balls.size(); ++i) {
-            btRigidBody* b = Balls[i].get();
-            if (b->getWorldTransform().getOrigin().y() < 0.5f) {
-                btTransform t;
-                t.setIdentity();
-                t.setOrigin(TopSpot(static_cast<int>(i)));
-                b->setCenterOfMassTransform(t);
-                b->setLinearVelocity(btVector3(0, 0, 0));
-                b->activate(true);
-            }
-        }
-    }
+    RawBulletWorld World;
+    explicit RawScene(const Layout& l) { World.BuildPegField(static_cast<int>(l.Balls.size())); }
+    void StepOnce() { World.Step(Step); }
+    void Recycle() { World.RecyclePegField(); }
 };
 
 void BM_PegField(benchmark::State& state) {

@@ -1,14 +1,15 @@
 // A whole headless game frame on the first map with many balls in play (physics steps, ball
-// hooks, tweens, the null renderer) against raw Bullet stepping the same number of spheres
-// through a similar static scene (two walls and a field of pegs), side by side in one run; raw
-// Bullet also steps the same count of two-sphere compounds, the shape of a two-digit ball in
-// the game (each glyph of a ball carries its own sphere). The raw worlds take as many fixed
-// steps as the game frame did. Balls that are ground or destroyed are replaced between frames,
-// outside the timed part, so the count stays constant. Also counts operator new during the
-// timed game frames.
+// hooks, tweens, the null renderer) against raw Bullet stepping the same number of spheres in
+// the same run, in two scenes: a copy of the map itself (its solid pieces as the map built
+// them, spheres of the game ball's size, gravity, drag, materials and continuous detection as
+// the game sets them) and the peg field of bench/physics (small balls, few contacts). The raw
+// worlds take as many fixed steps as the game frame did. Balls that are ground or leave the
+// map are replaced between frames, outside the timing, so the count stays constant. Also
+// counts operator new during the timed game frames.
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -22,6 +23,13 @@
 #include <vector>
 
 #include "app/EngineRuntime.h"
+#include "bench/support/RawBulletWorld.h"
+#include "core/config/GameConfigs.h"
+#include "core/constants/TagsAndLayers.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
 #include "app/GameScene.h"
 #include "core/game/GameManager.h"
 #include "core/game/GameState.h"
@@ -44,100 +52,6 @@ namespace fs = std::filesystem;
 std::atomic<int64_t> g_news{0};
 
 constexpr double FrameSeconds = 1.0 / 60.0;
-constexpr float BallRadius = 0.2f;
-constexpr float PegRadius = 0.15f;
-constexpr float HalfWidth = 6.f;
-constexpr float Bounce = 0.3f;
-constexpr float Friction = 0.6f;
-
-btVector3 TopSpot(int i) {
-    return btVector3(-5.4f + 0.45f * static_cast<float>(i % 24), 32.f + 0.5f * static_cast<float>((i / 24) % 40), 0.f);
-}
-
-// Raw Bullet: balls falling through a field of pegs between two walls; balls that leave the
-// field at the bottom go back to the top (outside the timed part).
-struct RawScene {
-    btDefaultCollisionConstructionInfo Info;
-    std::unique_ptr<btDefaultCollisionConfiguration> Config;
-    std::unique_ptr<btCollisionDispatcher> Dispatcher;
-    btDbvtBroadphase Broadphase;
-    btSequentialImpulseConstraintSolver Solver;
-    std::unique_ptr<btDiscreteDynamicsWorld> World;
-    btSphereShape BallShape{BallRadius};
-    btSphereShape PegShape{PegRadius};
-    btBoxShape WallShape{btVector3(0.5f, 30.f, 2.f)};
-    // Two glyph spheres side by side, the shape of a two-digit ball in the game.
-    btCompoundShape GlyphPairShape;
-    std::vector<std::unique_ptr<btRigidBody>> Statics;
-    std::vector<std::unique_ptr<btRigidBody>> Balls;
-
-    RawScene(int balls, bool glyphPairs) {
-        Info.m_defaultMaxPersistentManifoldPoolSize = 8192;
-        Info.m_defaultMaxCollisionAlgorithmPoolSize = 8192;
-        Config = std::make_unique<btDefaultCollisionConfiguration>(Info);
-        Dispatcher = std::make_unique<btCollisionDispatcher>(Config.get());
-        World = std::make_unique<btDiscreteDynamicsWorld>(Dispatcher.get(), &Broadphase, &Solver, Config.get());
-        World->setGravity(btVector3(0, -9.81f, 0));
-        World->setForceUpdateAllAabbs(false);
-        const float bounce = std::sqrt(Bounce), friction = std::sqrt(Friction);
-        auto addStatic = [&](btCollisionShape* shape, const btVector3& at) {
-            btRigidBody::btRigidBodyConstructionInfo ci(0.f, nullptr, shape);
-            ci.m_startWorldTransform.setOrigin(at);
-            ci.m_restitution = bounce;
-            ci.m_friction = friction;
-            Statics.push_back(std::make_unique<btRigidBody>(ci));
-            World->addRigidBody(Statics.back().get());
-        };
-        addStatic(&WallShape, btVector3(-(HalfWidth + 0.5f), 25.f, 0.f));
-        addStatic(&WallShape, btVector3(HalfWidth + 0.5f, 25.f, 0.f));
-        for (int row = 0; row < 15; ++row)
-            for (int col = 0; col < 12; ++col)
-                addStatic(&PegShape, btVector3(-5.5f + static_cast<float>(col) + (row % 2 ? 0.5f : 0.f),
-                                               2.f + 2.f * static_cast<float>(row), 0.f));
-        for (float side : {-1.f, 1.f}) {
-            btTransform t;
-            t.setIdentity();
-            t.setOrigin(btVector3(side * 0.5f * BallRadius, 0.f, 0.f));
-            GlyphPairShape.addChildShape(t, &BallShape);
-        }
-        btCollisionShape* ballShape = glyphPairs ? static_cast<btCollisionShape*>(&GlyphPairShape) : &BallShape;
-        btVector3 inertia;
-        ballShape->calculateLocalInertia(1.f, inertia);
-        for (int i = 0; i < balls; ++i) {
-            btRigidBody::btRigidBodyConstructionInfo ci(1.f, nullptr, ballShape, inertia);
-            ci.m_startWorldTransform.setOrigin(TopSpot(i));
-            ci.m_restitution = bounce;
-            ci.m_friction = friction;
-            ci.m_angularDamping = 0.f;
-            Balls.push_back(std::make_unique<btRigidBody>(ci));
-            btRigidBody* b = Balls.back().get();
-            b->setLinearFactor(btVector3(1, 1, 0));
-            b->setAngularFactor(btVector3(0, 0, 0));
-            World->addRigidBody(b);
-        }
-    }
-    ~RawScene() {
-        for (auto& b : Balls) World->removeRigidBody(b.get());
-        for (auto& s : Statics) World->removeRigidBody(s.get());
-    }
-    void Step(float step, int count) {
-        for (int i = 0; i < count; ++i) World->stepSimulation(step, 0, step);
-    }
-    int Manifolds() const { return Dispatcher->getNumManifolds(); }
-    void Recycle() {
-        for (size_t i = 0; i < Balls.size(); ++i) {
-            btRigidBody* b = Balls[i].get();
-            if (b->getWorldTransform().getOrigin().y() < 0.5f) {
-                btTransform t;
-                t.setIdentity();
-                t.setOrigin(TopSpot(static_cast<int>(i)));
-                b->setCenterOfMassTransform(t);
-                b->setLinearVelocity(btVector3(0, 0, 0));
-                b->activate(true);
-            }
-        }
-    }
-};
 
 NumboManager* Balls() {
     GameManager* manager = GameManager::Instance;
@@ -176,7 +90,7 @@ struct Game {
         return game;
     }
 
-    // Glyph spheres showing per ball: each one is a child shape of the ball's compound body.
+    // Glyphs showing per ball.
     double GlyphsPerBall() const {
         int balls = 0, glyphs = 0;
         for (const auto& ref : Manager->ActiveNumboControllers) {
@@ -220,6 +134,83 @@ struct Game {
     }
 };
 
+// The engine layer's damping per step for a drag (as the physics world sets it).
+float DampingFor(float drag, float step) {
+    if (!(drag > 0.f) || !(step > 0.f)) return 0.f;
+    const double d = 1.0 - std::pow(1.0 + static_cast<double>(drag) * step, -1.0 / static_cast<double>(step));
+    return static_cast<float>(std::clamp(d, 0.0, 1.0));
+}
+
+// The map's solid pieces: static colliders (no body above them) that are no triggers. The
+// grinders are left out: a ball that meets one leaves the game, and a raw ball falls on out of
+// the field instead.
+void CopySolidPieces(const Platform::SceneObject& object, RawBulletWorld& world, int& pieces) {
+    if (!object.ActiveSelf() || object.Layer() == TagsAndLayers::GrinderLayerIndex()) return;
+    if (object.GetComponentInParent<Platform::Rigidbody>() != nullptr) return;
+    const Platform::Transform& t = object.GetTransform();
+    const Platform::Vector3 p = t.Position();
+    const Platform::Quaternion q = t.Rotation();
+    const Platform::Vector3 scale = t.LossyScale();
+    btTransform at;
+    at.setIdentity();
+    at.setOrigin(btVector3(p.x, p.y, p.z));
+    at.setRotation(btQuaternion(q.x, q.y, q.z, q.w));
+    if (const auto* box = object.GetComponent<Platform::BoxCollider>();
+        box != nullptr && box->IsActiveAndEnabled() && !box->IsTrigger()) {
+        const Platform::Vector3 size = box->Size();
+        world.AddStaticBox(btVector3(0.5f * size.x * std::fabs(scale.x), 0.5f * size.y * std::fabs(scale.y),
+                                     0.5f * size.z * std::fabs(scale.z)),
+                           at);
+        ++pieces;
+    }
+    if (const auto* sphere = object.GetComponent<Platform::SphereCollider>();
+        sphere != nullptr && sphere->IsActiveAndEnabled() && !sphere->IsTrigger()) {
+        world.AddStaticSphere(sphere->Radius() * std::fabs(scale.x), at.getOrigin());
+        ++pieces;
+    }
+    for (const auto& child : object.Children()) CopySolidPieces(*child, world, pieces);
+}
+
+// Raw Bullet in a copy of the map: its solid pieces, and count spheres of the game ball's
+// size falling from (and put back at) random points of the map's rectangle, as TopUp does.
+struct RawMapScene {
+    RawBulletWorld World;
+    Platform::Rect Field;
+    int Pieces = 0;
+
+    RawMapScene(int count, const NumboManager& manager)
+        // The world's gravity and the ball's own small push down each step (a force of
+        // physicsGravity x the step on a body of mass 1).
+        : World(Platform::Physics::Gravity().y -
+                (GameConfigs::Instance ? GameConfigs::Instance->physicsGravity * Platform::Time::FixedDelta() : 0.f)),
+          Field(manager.SafeRectConstraint()) {
+        // Ball and pieces as the game makes them: the ball's sphere (bounce 0.3, friction 0.05
+        // taken as the minimum) against pieces of the default material (no bounce, averaged).
+        World.SetSurface(0.15f, 0.05f);
+        for (const auto& root : Platform::Scene::Roots()) CopySolidPieces(*root, World, Pieces);
+        RawBulletWorld::BallSettings ball;
+        ball.Radius = 0.9f;
+        for (const auto& ref : manager.ActiveNumboControllers)
+            if (const NumboControllerBase* b = ref.Get())
+                if (const auto* sphere = b->Object().GetComponent<Platform::SphereCollider>()) {
+                    ball.Radius = sphere->Radius() * b->GetTransform().LossyScale().x;
+                    break;
+                }
+        ball.Bounce = 0.15f;
+        ball.Friction = 0.05f;
+        ball.LinearDamping = DampingFor(0.1f, Platform::Time::FixedDelta());
+        ball.Continuous = true;
+        std::mt19937 random{54321};
+        std::vector<btVector3> spots;
+        std::uniform_real_distribution<float> x(Field.XMin() + 0.05f * Field.width, Field.XMax() - 0.05f * Field.width);
+        std::uniform_real_distribution<float> y(Field.YMin() + 0.3f * Field.height, Field.YMax() - 0.05f * Field.height);
+        for (int i = 0; i < count; ++i) spots.emplace_back(x(random), y(random), 0.f);
+        const auto spot = [&spots](int i) { return spots[static_cast<size_t>(i)]; };
+        World.AddBalls(count, ball, spot, spot);
+    }
+    int Recycle() { return World.Recycle(Field.XMin(), Field.YMin(), Field.XMax(), Field.YMax()); }
+};
+
 void BM_GameFrameVsRawStep(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     Game& game = Game::Instance();
@@ -227,8 +218,10 @@ void BM_GameFrameVsRawStep(benchmark::State& state) {
         state.SkipWithError("the game did not reach the first map's play");
         return;
     }
-    RawScene raw(count, false);
-    RawScene pairs(count, true);
+    game.TopUp(count);
+    RawMapScene raw(count, *game.Manager);
+    RawBulletWorld pegs;
+    pegs.BuildPegField(count);
     const float fixed = Platform::Time::FixedDelta();
     // Warm up: the balls spread over the map and the pools and lists reach their working sizes.
     for (int i = 0; i < 300; ++i) {
@@ -236,14 +229,14 @@ void BM_GameFrameVsRawStep(benchmark::State& state) {
         const float before = Platform::Time::FixedTime();
         Platform::FrameLoop::RunFrame(FrameSeconds);
         const int steps = static_cast<int>(std::lround((Platform::Time::FixedTime() - before) / fixed));
-        raw.Step(fixed, steps);
+        raw.World.Step(fixed, steps);
         raw.Recycle();
-        pairs.Step(fixed, steps);
-        pairs.Recycle();
+        pegs.Step(fixed, steps);
+        pegs.RecyclePegField();
     }
     using Clock = std::chrono::steady_clock;
-    double gameSeconds = 0, rawSeconds = 0, pairSeconds = 0;
-    int64_t frames = 0, news = 0, physicsSteps = 0, liveSum = 0, respawned = 0;
+    double gameSeconds = 0, rawSeconds = 0, pegSeconds = 0;
+    int64_t frames = 0, news = 0, physicsSteps = 0, liveSum = 0, respawned = 0, rawRespawned = 0;
     for (auto _ : state) {
         state.PauseTiming();
         respawned += game.TopUp(count);
@@ -257,17 +250,17 @@ void BM_GameFrameVsRawStep(benchmark::State& state) {
         news += g_news.load(std::memory_order_relaxed) - news0;
         const int steps = static_cast<int>(std::lround((Platform::Time::FixedTime() - before) / fixed));
         const auto t2 = Clock::now();
-        raw.Step(fixed, steps);
+        raw.World.Step(fixed, steps);
         const auto t3 = Clock::now();
-        pairs.Step(fixed, steps);
+        pegs.Step(fixed, steps);
         const auto t4 = Clock::now();
         state.PauseTiming();
-        raw.Recycle();
-        pairs.Recycle();
+        rawRespawned += raw.Recycle();
+        pegs.RecyclePegField();
         state.ResumeTiming();
         gameSeconds += std::chrono::duration<double>(t1 - t0).count();
         rawSeconds += std::chrono::duration<double>(t3 - t2).count();
-        pairSeconds += std::chrono::duration<double>(t4 - t3).count();
+        pegSeconds += std::chrono::duration<double>(t4 - t3).count();
         physicsSteps += steps;
         ++frames;
     }
@@ -276,15 +269,17 @@ void BM_GameFrameVsRawStep(benchmark::State& state) {
     state.counters["game_ms"] = gameSeconds / n * 1e3;
     state.counters["raw_ms"] = rawSeconds / n * 1e3;
     state.counters["ratio"] = rawSeconds > 0 ? gameSeconds / rawSeconds : 0.0;
-    state.counters["raw_pairs_ms"] = pairSeconds / n * 1e3;
-    state.counters["ratio_pairs"] = pairSeconds > 0 ? gameSeconds / pairSeconds : 0.0;
+    state.counters["raw_pegs_ms"] = pegSeconds / n * 1e3;
+    state.counters["ratio_pegs"] = pegSeconds > 0 ? gameSeconds / pegSeconds : 0.0;
     state.counters["steps_per_frame"] = static_cast<double>(physicsSteps) / n;
     state.counters["news_per_frame"] = static_cast<double>(news) / n;
     state.counters["news_per_ball_frame"] = static_cast<double>(news) / n / count;
     state.counters["respawned_per_frame"] = static_cast<double>(respawned) / n;
+    state.counters["raw_respawned_per_frame"] = static_cast<double>(rawRespawned) / n;
     state.counters["glyphs_per_ball"] = game.GlyphsPerBall();
     state.counters["game_resting_share"] = game.RestingShare();
-    state.counters["raw_manifolds"] = raw.Manifolds();
+    state.counters["raw_manifolds"] = raw.World.Manifolds();
+    state.counters["raw_pieces"] = raw.Pieces;
     const Platform::Rect& r = game.Manager->SafeRectConstraint();
     state.SetLabel("map " + std::to_string(r.width) + " x " + std::to_string(r.height));
 }

@@ -14,6 +14,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/random/Random.h"
 #include "platform/store/SettingsStore.h"
+#include "playfield/bumpers/OperationItem.h"
 
 using Platform::Decimal;
 using Platform::Log;
@@ -373,12 +374,12 @@ void GameplayController::DropLevelSubscription() {
 
 void GameplayController::OnDestroy() { DropLevelSubscription(); }
 
-int GameplayController::GetAdditionNumberFromLevel(int level) {
-    return RoundFloatToIntSafe(GenericUtilities::GetContinousData(std::span<const float>(Configs()->AddOperationNumbersList), level));
-}
+// The operation rules are the operation item's, on this controller's configuration (the
+// defaults before one is published) and number text.
+int GameplayController::GetAdditionNumberFromLevel(int level) { return OperationItem::AdditionNumber(*Configs(), level); }
 
 float GameplayController::GetMultiplicationNumberFromLevel(int level) {
-    return GenericUtilities::GetContinousData(std::span<const float>(Configs()->MultiplyOperationNumbersList), level);
+    return OperationItem::MultiplicationNumber(*Configs(), level);
 }
 
 void GameplayController::SetNumberFormatter(std::function<std::string(int)> formatter) {
@@ -387,21 +388,7 @@ void GameplayController::SetNumberFormatter(std::function<std::string(int)> form
 }
 
 std::string GameplayController::GetOperationString(MathOperationType operation, int level) {
-    switch (operation) {
-    case MathOperationType::Addition: {
-        const int number = GetAdditionNumberFromLevel(level);
-        std::string text = NumberFormatter()(number);
-        return number >= 1 ? "+" + text : text;
-    }
-    case MathOperationType::Multiplication: {
-        const float factor = GetMultiplicationNumberFromLevel(level);
-        if (Configs()->ShowMultiplyOperationWithPercent)
-            return "%" + NumberFormatter()(RoundFloatToIntSafe((factor - 1.f) * 100.f));
-        return "x" + Platform::NumberText::Float(factor);
-    }
-    default:
-        return "NA";
-    }
+    return OperationItem::OperationString(*Configs(), operation, level, NumberFormatter());
 }
 
 std::string GameplayController::GetSaveString(MathOperationType operation, int level) {

@@ -39,6 +39,7 @@
 #include "playfield/board/BoardSlotManager.h"
 #include "playfield/bumpers/BumperController.h"
 #include "playfield/bumpers/BumperMaterialSet.h"
+#include "playfield/field/BrickManager.h"
 #include "playfield/grinder/Grinder.h"
 #include "playfield/sockets/SlotController.h"
 #include "playfield/sockets/SlotManager.h"
@@ -264,6 +265,13 @@ void SceneGameplayServices::AttachPlayfieldPieces(Level& level, int linearLevelI
         if (auto* box = object->GetComponent<Platform::Collider>()) box->SetIsTrigger(false);
         grinder->Initialize();
     }
+    // Bricks, with their stored health when the game restarts on this map.
+    _brickManager.Reset();
+    if (!level.Bricks().empty()) {
+        BrickManager* bricks = BrickManager::AddTo(level.Object(), level.Bricks());
+        bricks->Initialize(level.Data ? level.Data->ID : level.LevelUniqueID);
+        _brickManager = Platform::Ref<Platform::Component>(bricks);
+    }
     // Sockets under the map's socket manager, initialised with the map's bumper materials.
     _slotManager.Reset();
     if (bumperTemplate == nullptr || level.Sockets().empty()) return;
@@ -329,6 +337,8 @@ void SceneGameplayServices::UnloadBoardAndStorage() {
         boardSlotManager->UnloadLevel();
     if (SlotManager* manager = CurrentSlotManager()) manager->UnloadLevel();
     _slotManager.Reset();
+    if (auto* bricks = static_cast<BrickManager*>(_brickManager.Get())) bricks->UnloadLevel();
+    _brickManager.Reset();
     for (auto& ref : _faucets)
         if (auto* faucet = static_cast<Faucet*>(ref.Get())) faucet->OnDropped.Unsubscribe(this);
     _faucets.clear();

@@ -149,5 +149,6 @@ private:
     Level* _level = nullptr;
     Platform::Ref<Platform::Component> _levelLife;
     Platform::Ref<Platform::Component> _slotManager;
+    Platform::Ref<Platform::Component> _brickManager;
     std::vector<Platform::Ref<Platform::Component>> _faucets;
 };

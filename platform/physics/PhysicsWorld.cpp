@@ -399,10 +399,14 @@ void PhysicsWorld::SetBodyKinematic(Rigidbody& b) {
         ApplyBodySettings(b);
         return;
     }
-    // Concave colliders switch between own objects and hull children.
-    const std::vector<Collider*> colliders = b._allColliders;
-    for (Collider* c : colliders)
-        if (c->IsConcave()) InvalidateCollider(*c);
+    // Concave colliders switch between own objects and hull children. Invalidating one may
+    // change the body's list, so it is walked on a copy, made only when there is one (balls
+    // turn kinematic when they are ground; their spheres need no copy).
+    if (std::any_of(b._allColliders.begin(), b._allColliders.end(), [](const Collider* c) { return c->IsConcave(); })) {
+        const std::vector<Collider*> colliders = b._allColliders;
+        for (Collider* c : colliders)
+            if (c->IsConcave()) InvalidateCollider(*c);
+    }
     if (b._inWorld) {
         RemoveObject(*b._object);
         ApplyBodySettings(b);

@@ -54,6 +54,9 @@ void NumboController::OnInitialize(float startNumber) {
         }
     }
     ActiveNumboVisuals = std::move(adopted);
+    // Room for the longest texts, made with the ball rather than during its counts.
+    _decoded.reserve(16);
+    _activeNumboMeshRenderers.reserve(16);
     _activeCount = 0;
     for (auto& glyph : ActiveNumboVisuals)
         if (NumboVisual* v = glyph.Get()) {
@@ -139,30 +142,31 @@ bool NumboController::Rebuild(const std::string& text) {
     return true;
 }
 
+const std::shared_ptr<Mesh>& NumboController::GlyphMesh(int index) const {
+    if (index >= 0 && index < NumboGlyphLibrary::GlyphCount)
+        if (const SceneObject* source = numboVisualTemplates[static_cast<size_t>(index)])
+            if (const NumboVisual* visual = source->GetComponent<NumboVisual>())
+                if (const MeshRenderer* renderer = visual->meshRenderer.Get())
+                    if (renderer->GetMesh()) return renderer->GetMesh();
+    return NumboGlyphLibrary::GlyphMesh(index);
+}
+
 NumboVisual* NumboController::GetExistingNumboVisualOrCreateNew(int index, int position) {
-    // A glyph of that index at or after the position: one that is already showing first (no
-    // switching), else the first spare one.
-    int found = -1;
-    const int size = static_cast<int>(ActiveNumboVisuals.size());
-    for (int j = position; j < size; ++j) {
-        NumboVisual* v = ActiveNumboVisuals[static_cast<size_t>(j)].Get();
-        if (v == nullptr || v->VisualIndex != index) continue;
-        if (v->Object().ActiveSelf()) {
-            found = j;
-            break;
-        }
-        if (found < 0) found = j;
-    }
-    NumboVisual* glyph = nullptr;
-    if (found >= 0) {
-        std::swap(ActiveNumboVisuals[static_cast<size_t>(position)], ActiveNumboVisuals[static_cast<size_t>(found)]);
-        glyph = ActiveNumboVisuals[static_cast<size_t>(position)].Get();
-        if (!glyph->Object().ActiveSelf()) glyph->Object().SetActive(true);
-    } else {
+    const size_t at = static_cast<size_t>(position);
+    NumboVisual* glyph = at < ActiveNumboVisuals.size() ? ActiveNumboVisuals[at].Get() : nullptr;
+    if (glyph == nullptr) {
         glyph = CreateNumboVisual(index);
         if (glyph == nullptr) return nullptr;
-        ActiveNumboVisuals.insert(ActiveNumboVisuals.begin() + position, Ref<NumboVisual>(glyph));
+        // A slot lost to something else is replaced in place; otherwise the row grows by one.
+        if (at < ActiveNumboVisuals.size()) ActiveNumboVisuals[at] = Ref<NumboVisual>(glyph);
+        else ActiveNumboVisuals.emplace_back(glyph);
+        return glyph;
     }
+    if (glyph->VisualIndex != index) {
+        if (MeshRenderer* renderer = glyph->meshRenderer.Get()) renderer->SetMesh(GlyphMesh(index));
+        glyph->Initialize(index);
+    }
+    if (!glyph->Object().ActiveSelf()) glyph->Object().SetActive(true);
     return glyph;
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 // NumboController: the numbered ball that draws its number as a centred row of glyph
 // objects, one per character, coloured by the size of the number (negative numbers use the
-// negative material). Glyphs are never destroyed during the ball's life: a redraw
-// deactivates them all and re-activates the first inactive glyph of each needed index,
-// creating one only when none is free, and an unchanged text is not redrawn at all.
+// negative material). The glyph objects are slots by position in the row: a redraw switches
+// a slot's mesh to the character it now shows, switches off the slots beyond the text and
+// keeps them, and makes a new slot only when the text is longer than any shown before; an
+// unchanged text is not redrawn at all. So a ball's count-ups and count-downs make nothing.
 #include <algorithm>
 #include <array>
 #include <string>
@@ -22,7 +23,7 @@ public:
 
     // Glyph templates by glyph index (NumboGlyphLibrary::Templates() by default).
     std::array<Platform::SceneObject*, NumboGlyphLibrary::GlyphCount> numboVisualTemplates{};
-    // Glyphs in use first, in text order; spare inactive ones after them.
+    // Glyph slots: the ones in use first, in text order; spare inactive ones after them.
     std::vector<Platform::Ref<NumboVisual>> ActiveNumboVisuals;
     Platform::Event<NumboVisual*> OnNumboVisualCreated;
 
@@ -47,7 +48,11 @@ protected:
 
     // Rebuilds the row for the text; false (error line) when a character has no glyph.
     bool Rebuild(const std::string& text);
+    // The slot at position showing the glyph index (its mesh switched when it showed
+    // another), made when the row has no slot there yet.
     NumboVisual* GetExistingNumboVisualOrCreateNew(int index, int position);
+    // The mesh of a glyph index: the template's own, else the library's.
+    const std::shared_ptr<Platform::Mesh>& GlyphMesh(int index) const;
     NumboVisual* CreateNumboVisual(int index);
     void Layout();
     const std::shared_ptr<Platform::Material>& CurrentNumberMaterial();

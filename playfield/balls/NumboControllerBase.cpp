@@ -16,6 +16,7 @@
 #include "platform/scene/CloneContext.h"
 #include "platform/scene/Scene.h"
 #include "platform/time/Time.h"
+#include "platform/tween/Ease.h"
 #include "platform/tween/Tweens.h"
 #include "playfield/balls/NumboLinks.h"
 #include "playfield/balls/NumboManager.h"
@@ -170,7 +171,28 @@ SequenceHandle NumboControllerBase::DragInto(const Vector3& target, int spinCoun
 
 // --- Per physics step and per frame -----------------------------------------------------------------
 
-void NumboControllerBase::OnPhysicsStep() { PhysicsStep(); }
+void NumboControllerBase::OnPhysicsStep() {
+    NudgeWhenAtRest();
+    PhysicsStep();
+}
+
+void NumboControllerBase::NudgeWhenAtRest() {
+    Rigidbody* body = numboRigidBody.Get();
+    if (body == nullptr || body->IsKinematic() || !IsInitialized || _destroyRaised || !RestNudgeEnabled) {
+        _restTimer = 0.f;
+        return;
+    }
+    const Vector3 v = body->Velocity();
+    if (v.SqrMagnitude() >= RestSpeed * RestSpeed) {
+        _restTimer = 0.f;
+        return;
+    }
+    _restTimer += Time::FixedDelta();
+    if (_restTimer < RestNudgeDelay) return;
+    _restTimer = 0.f;
+    const float side = Random::Range(0, 2) == 0 ? -1.f : 1.f;
+    body->SetVelocity(v + Vector3(side * RestNudgeSpeed, RestNudgeSpeed * 0.5f, 0.f));
+}
 
 void NumboControllerBase::PhysicsStep() {
     Rigidbody* body = numboRigidBody.Get();
@@ -184,6 +206,11 @@ void NumboControllerBase::PhysicsStep() {
 void NumboControllerBase::OnFrame() {
     if (!IsInitialized || _destroyRaised) return;
     const float dt = Time::Delta();
+    if (_counting) CountUpStep(dt);
+    if (_grinding) {
+        GrindStep(dt);
+        if (_destroyRaised || IsDestroyed()) return;
+    }
     if (!CollisionActive) {
         _inactiveCollisionDurationTimer += dt;
         if (_inactiveCollisionDurationTimer > MaxInactiveCollisionDuration) {
@@ -215,8 +242,9 @@ void NumboControllerBase::RaiseDestroyed() {
 
 void NumboControllerBase::KillTweens() {
     _onBumperCollisionSequence.Kill();
-    _increaseSequence.Kill();
-    _collisionGrinderSequence.Kill();
+    _counting = false;
+    _grinding = false;
+    _grinder = Ref<Component>();
     _dragSequence.Kill();
     _delayedCloneCall.Kill();
 }
@@ -360,29 +388,26 @@ bool NumboControllerBase::OnCollisionBumper(const NumboBumperHit& hit, const Vec
     return true;
 }
 
+// The count-up runs on the ball's own frames (no tween, so nothing is allocated): linear over
+// CountUpSeconds from the number before the hit to the number after it.
 void NumboControllerBase::NumboNumberIncreaseSequence(int from, int to) {
-    _increaseSequence.Kill();
     _countFrom = from;
     _countTo = to;
     _countFactor = 0.f;
-    Ref<NumboControllerBase> self(this);
-    _increaseSequence = Tweens::To(
-                            [self] {
-                                NumboControllerBase* ball = self.Get();
-                                return ball != nullptr ? ball->_countFactor : 1.f;
-                            },
-                            [self](float factor) {
-                                NumboControllerBase* ball = self.Get();
-                                if (ball == nullptr) return;
-                                ball->_countFactor = factor;
-                                const Decimal a(static_cast<int64_t>(ball->_countFrom));
-                                const Decimal b(static_cast<int64_t>(ball->_countTo));
-                                const Decimal shown = a + (b - a) * Decimal::FromFloat(factor);
-                                ball->OnNumboNumberChanged(shown.ToFloat());
-                            },
-                            1.f, 0.15f)
-                            .SetEase(Ease::Linear)
-                            .SetLink(&Object());
+    _countElapsed = 0.f;
+    _counting = true;
+}
+
+void NumboControllerBase::CountUpStep(float dt) {
+    if (!_counting) return;
+    _countElapsed += std::max(dt, 0.f);
+    const float factor = std::min(_countElapsed / CountUpSeconds, 1.f);
+    if (factor >= 1.f) _counting = false;
+    if (factor == _countFactor) return;
+    _countFactor = factor;
+    const Decimal a(static_cast<int64_t>(_countFrom));
+    const Decimal b(static_cast<int64_t>(_countTo));
+    OnNumboNumberChanged((a + (b - a) * Decimal::FromFloat(factor)).ToFloat());
 }
 
 void NumboControllerBase::NumboScaleSequence() {
@@ -453,43 +478,47 @@ void NumboControllerBase::OnCollisionGrinder(Component& grinder, GrinderSide sid
 
     if (AddMoney.HasSubscribers()) AddMoney.Raise(this, Number, side);
 
-    _collisionGrinderSequence.Kill();
+    // The grinding runs on the ball's own frames (no tweens, so nothing is allocated): the
+    // count-down over 0.3 s, the bouncing move 2 units into the grinder over 0.5 s, the splash
+    // at 0.4 s and the completion at 0.5 s.
+    _counting = false; // the count-down takes over the shown number
     _countFrom = start.ToDouble();
     _countFactor = 0.f;
-    Ref<NumboControllerBase> self(this);
-    Ref<Component> grinderRef(&grinder);
-    Transform& t = GetTransform();
-    TweenHandle countDown = Tweens::To(
-                                [self] {
-                                    NumboControllerBase* ball = self.Get();
-                                    return ball != nullptr ? ball->_countFactor : 1.f;
-                                },
-                                [self](float factor) {
-                                    NumboControllerBase* ball = self.Get();
-                                    if (ball == nullptr) return;
-                                    ball->_countFactor = factor;
-                                    const Decimal s = Decimal::FromDouble(ball->_countFrom);
-                                    ball->OnNumboNumberChanged((s - s * Decimal::FromFloat(factor)).ToFloat());
-                                },
-                                1.f, 0.3f)
-                                .SetEase(Ease::Linear);
-    SequenceHandle sequence = Tweens::NewSequence();
-    sequence.Append(countDown);
-    sequence.Join(Tweens::Move(t, target, 0.5f).SetEase(Ease::InOutBounce));
-    sequence.InsertCallback(0.4f, [self, splash] {
-        NumboControllerBase* ball = self.Get();
-        if (ball == nullptr || !ball->SplashParticleSpawn.HasSubscribers()) return;
-        const Material* material = ball->_numberDefaultMaterial.get();
-        const Color color = material != nullptr ? material->GetColor() : Color::White();
-        ball->SplashParticleSpawn.Raise(color, splash, ball->_grindSide);
-    });
-    sequence.InsertCallback(0.5f, [self, grinderRef] {
-        NumboControllerBase* ball = self.Get();
-        if (ball == nullptr) return;
-        if (Component* g = grinderRef.Get()) NumboLinks::GrindComplete(*g, *ball);
-        ball->RaiseDestroyed();
-    });
-    sequence.SetLink(&Object());
     _grindSide = side;
-    _collisionGrinderSequence = sequence;
+    _grinding = true;
+    _grindSplashed = false;
+    _grindElapsed = 0.f;
+    _grindStart = position;
+    _grindTarget = target;
+    _grindSplash = splash;
+    _grinder = Ref<Component>(&grinder);
+}
+
+void NumboControllerBase::GrindStep(float dt) {
+    if (!_grinding) return;
+    _grindElapsed += std::max(dt, 0.f);
+    const float countFactor = std::min(_grindElapsed / GrindCountDownSeconds, 1.f);
+    if (countFactor != _countFactor) {
+        _countFactor = countFactor;
+        const Decimal from = Decimal::FromDouble(_countFrom);
+        OnNumboNumberChanged((from - from * Decimal::FromFloat(countFactor)).ToFloat());
+        if (!_grinding) return; // the redraw may end the ball
+    }
+    const float move = Easing::Evaluate(Ease::InOutBounce, std::min(_grindElapsed / GrindSeconds, 1.f));
+    GetTransform().SetPosition(_grindStart + (_grindTarget - _grindStart) * move);
+    if (!_grindSplashed && _grindElapsed >= GrindSplashSeconds) {
+        _grindSplashed = true;
+        if (SplashParticleSpawn.HasSubscribers()) {
+            const Material* material = _numberDefaultMaterial.get();
+            const Color color = material != nullptr ? material->GetColor() : Color::White();
+            SplashParticleSpawn.Raise(color, _grindSplash, _grindSide);
+        }
+        if (!_grinding) return;
+    }
+    if (_grindElapsed >= GrindSeconds) {
+        _grinding = false;
+        if (Component* g = _grinder.Get()) NumboLinks::GrindComplete(*g, *this);
+        _grinder = Ref<Component>();
+        RaiseDestroyed();
+    }
 }

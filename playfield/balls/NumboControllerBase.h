@@ -34,6 +34,18 @@ public:
     static constexpr float CloneIgnoreCollisionDuration = 1.f;
     // Arithmetic results above the 32-bit range become this (and are cut at the next hit).
     static constexpr float NumberCeiling = 2147483648.f;
+    // A ball never turns, so it can perch where a rolling ball would not (on a ridge, on
+    // another ball). A free ball slower than RestSpeed for RestNudgeDelay seconds of physics
+    // steps is nudged sideways (either way) and a little up by RestNudgeSpeed.
+    static constexpr float RestSpeed = 0.2f;
+    static constexpr float RestNudgeDelay = 0.5f;
+    static constexpr float RestNudgeSpeed = 2.f;
+    // Grinding: the count-down to 0, the splash and the end (the move's length).
+    static constexpr float GrindCountDownSeconds = 0.3f;
+    static constexpr float GrindSplashSeconds = 0.4f;
+    static constexpr float GrindSeconds = 0.5f;
+    // A hit's count-up from the old number to the new one.
+    static constexpr float CountUpSeconds = 0.15f;
 
     NumboControllerBase() = default;
     NumboControllerBase(const NumboControllerBase& other);
@@ -47,6 +59,8 @@ public:
     bool CompletelyIgnoreCollision = false;
     bool CollisionActive = true;
     bool IsInitialized = false;
+    // Off for a ball that is meant to wait where it lies (no rest nudge).
+    bool RestNudgeEnabled = true;
     float Number = 0.f;
     float PlinkoMultiplier = 1.f;
     // Sockets (their components) whose bumper already cloned this ball.
@@ -76,7 +90,7 @@ public:
     void IgnoreCollisionCompletelyForATime(float duration);
     // Puts this object and all below it on "NonCollidingNumbo" (true) or "NumboController".
     void SwitchLayerForCollision(bool useNonColliding);
-    // Kills the ball's tweens and pending clone now (count-up, pop, grinding, capture).
+    // Kills the ball's tweens, pending clone and grinding now (count-up, pop, capture).
     void KillTweens();
 
     // --- Rules (public for the bumpers, the grinder and tests).
@@ -115,6 +129,12 @@ protected:
     virtual void OnBumperCollision() = 0;
     // Per physics step: extra gravity and the plane lock (the bouncy kind replaces it).
     virtual void PhysicsStep();
+    // Per physics step, every kind: the nudge of a ball that came to rest.
+    void NudgeWhenAtRest();
+    // One frame of grinding: count-down, move, splash, completion.
+    void GrindStep(float dt);
+    // One frame of a hit's count-up.
+    void CountUpStep(float dt);
 
     static const GameConfigs& Configs();
     void ScaleProcess();
@@ -129,8 +149,6 @@ protected:
     bool _isMoneyAdded = false;
     bool _destroyRaised = false;
     Platform::TweenHandle _onBumperCollisionSequence;
-    Platform::TweenHandle _increaseSequence;
-    Platform::SequenceHandle _collisionGrinderSequence;
     Platform::SequenceHandle _dragSequence;
     Platform::SequenceHandle _delayedCloneCall;
     float _scale = 1.5f;
@@ -139,6 +157,16 @@ protected:
     float _numboScaleExtraction = 0.05f;
     float _inactiveCollisionDurationTimer = 0.f;
     float _completelyIgnoreCollisionTimer = 0.f;
+    float _restTimer = 0.f;
+    // The count-up of a hit (advanced by CountUpStep on the ball's frames).
+    bool _counting = false;
+    float _countElapsed = 0.f;
+    // Grinding (advanced by GrindStep on the ball's frames).
+    bool _grinding = false;
+    bool _grindSplashed = false;
+    float _grindElapsed = 0.f;
+    Platform::Vector3 _grindStart, _grindTarget, _grindSplash;
+    Platform::Ref<Platform::Component> _grinder;
     float _initialPosZ = 0.f;
     Platform::Rect _boundary;
     // Count-up and count-down state (read by the tween callbacks).

@@ -7,6 +7,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/scene/Scene.h"
 #include "platform/text/TextLabel3D.h"
 #include "playfield/balls/NumboBouncyController.h"
@@ -14,6 +15,7 @@
 #include "playfield/balls/NumboDestructionParticleSystem.h"
 #include "playfield/balls/NumboGlyphLibrary.h"
 #include "playfield/balls/NumboSimpleController.h"
+#include "playfield/balls/NumboVisual.h"
 
 using namespace Platform;
 
@@ -40,6 +42,8 @@ SceneObject* BallRoot(const std::string& name, Rigidbody*& body) {
 
 // Radius of a glyph ball's one collider, in the ball's own units (it grows with the ball).
 constexpr float GlyphBallRadius = 0.6f;
+// Glyph slots a ball is made with: enough for the longest texts shown ("-$12.75", "$1.25k").
+constexpr int GlyphSlotsPerBall = 7;
 
 template <typename T>
 SceneObject* GlyphBall(const std::string& name) {
@@ -52,6 +56,22 @@ SceneObject* GlyphBall(const std::string& name) {
     ball->visualParent = visual;
     ball->negativeMaterial = NegativeMaterial();
     ball->numboVisualTemplates = NumboGlyphLibrary::Templates();
+    // Spare glyph slots made with the ball, so that its counts (which show fractions, "$12.75")
+    // never make a glyph object during play; the ball adopts them at its start.
+    const MeshRenderer* look = ball->numboVisualTemplates[0] != nullptr
+                                   ? ball->numboVisualTemplates[0]->template GetComponent<MeshRenderer>()
+                                   : nullptr;
+    for (int i = 0; i < GlyphSlotsPerBall; ++i) {
+        SceneObject* slot = Scene::CreateTemplate("NumboGlyph", visual);
+        slot->SetLayer(root->Layer());
+        slot->GetTransform().SetLocalEulerAngles(Vector3(-90.f, 0.f, 0.f));
+        auto* renderer = slot->AddComponent<MeshRenderer>(NumboGlyphLibrary::GlyphMesh(0),
+                                                          look != nullptr ? look->SharedMaterial() : nullptr);
+        auto* glyph = slot->AddComponent<NumboVisual>();
+        glyph->meshRenderer = renderer;
+        glyph->VisualIndex = 0;
+        slot->SetActive(false);
+    }
     if constexpr (!std::is_same_v<T, NumboBouncyController>) {
         // One sphere for the whole ball: a ball never turns, so a body made of one shape per
         // glyph sits astride sticks, bricks and other balls like a saddle; a sphere rolls off.

@@ -19,12 +19,6 @@ std::function<std::string(int)>& Formatter() {
     return formatter;
 }
 
-// Halves to even; the game's "too much" convention: 2147483646 from 2147483647 up.
-int32_t RoundToIntSafe(float value) {
-    const int32_t rounded = Platform::NumberConvert::RoundToInt32Saturating(static_cast<double>(value));
-    return rounded == std::numeric_limits<int32_t>::max() ? rounded - 1 : rounded;
-}
-
 float TableEntry(const std::vector<float>* table, int level) {
     if (table == nullptr) {
         Platform::Log::Error("OperationItem: no game configuration published; number 0");
@@ -35,15 +29,17 @@ float TableEntry(const std::vector<float>* table, int level) {
 
 } // namespace
 
+// Without a published configuration: an error line and 0 (a label of 0), never the defaults.
 int OperationItem::GetAdditionNumberFromLevel(int level) {
     const GameConfigs* configs = GameConfigs::Instance;
-    const float entry = TableEntry(configs != nullptr ? &configs->AddOperationNumbersList : nullptr, level);
-    return RoundToIntSafe(entry);
+    if (configs == nullptr) return RoundToIntSafe(TableEntry(nullptr, level));
+    return AdditionNumber(*configs, level);
 }
 
 float OperationItem::GetMultiplicationNumberFromLevel(int level) {
     const GameConfigs* configs = GameConfigs::Instance;
-    return TableEntry(configs != nullptr ? &configs->MultiplyOperationNumbersList : nullptr, level);
+    if (configs == nullptr) return TableEntry(nullptr, level);
+    return MultiplicationNumber(*configs, level);
 }
 
 float OperationItem::GetNumber(MathOperationType operation, int level) {
@@ -55,24 +51,17 @@ float OperationItem::GetNumber(MathOperationType operation, int level) {
 }
 
 std::string OperationItem::GetOperationString(MathOperationType operation, int level) {
-    switch (operation) {
-    case MathOperationType::Addition: {
-        const int number = GetAdditionNumberFromLevel(level);
-        std::string kilo = FormatNumber(number);
-        return number >= 1 ? "+" + kilo : kilo;
-    }
-    case MathOperationType::Multiplication: {
-        const float factor = GetMultiplicationNumberFromLevel(level);
-        const GameConfigs* configs = GameConfigs::Instance;
-        const bool percent = configs == nullptr || configs->ShowMultiplyOperationWithPercent;
-        if (percent) {
-            const float p = (factor - 1.f) * 100.f; // single precision, as the label always was
-            return "%" + FormatNumber(RoundToIntSafe(p));
+    const GameConfigs* configs = GameConfigs::Instance;
+    if (configs == nullptr) {
+        // No tables: the numbers are 0 (with their error line) and the label reads as a percent.
+        switch (operation) {
+        case MathOperationType::Addition: return FormatNumber(GetAdditionNumberFromLevel(level));
+        case MathOperationType::Multiplication:
+            return "%" + FormatNumber(RoundToIntSafe((GetMultiplicationNumberFromLevel(level) - 1.f) * 100.f));
+        default: return "NA";
         }
-        return "x" + Platform::NumberText::Float(factor);
     }
-    default: return "NA";
-    }
+    return OperationString(*configs, operation, level, [](int number) { return FormatNumber(number); });
 }
 
 std::string OperationItem::GetSaveString(MathOperationType operation, int level) {

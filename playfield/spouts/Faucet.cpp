@@ -8,17 +8,8 @@
 
 using namespace Platform;
 
-namespace {
-const GameConfigs& Configs() {
-    if (GameConfigs::Instance != nullptr) return *GameConfigs::Instance;
-    static const GameConfigs defaults;
-    return defaults;
-}
-} // namespace
-
 void Faucet::OnCloned(const CloneContext& context) {
-    context.Remap(spawnPoint);
-    context.Remap(smokeExplosionParticle);
+    FaucetBase::OnCloned(context);
     context.Remap(animator);
     context.Remap(faucetMeshRenderer);
 }

@@ -9,17 +9,8 @@
 
 using namespace Platform;
 
-namespace {
-const GameConfigs& Configs() {
-    if (GameConfigs::Instance != nullptr) return *GameConfigs::Instance;
-    static const GameConfigs defaults;
-    return defaults;
-}
-} // namespace
-
 void FaucetAnimated::OnCloned(const CloneContext& context) {
-    context.Remap(spawnPoint);
-    context.Remap(smokeExplosionParticle);
+    FaucetBase::OnCloned(context);
     context.Remap(animator);
     context.Remap(faucetMeshRenderer);
 }

@@ -10,19 +10,23 @@
 #include "platform/math/Vector2.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/scene/CloneContext.h"
 #include "platform/scene/Layers.h"
 #include "platform/tween/Tweens.h"
 #include "playfield/balls/NumboControllerBase.h"
 
 using namespace Platform;
 
-namespace {
-const GameConfigs& Configs() {
+const GameConfigs& FaucetBase::Configs() {
     if (GameConfigs::Instance != nullptr) return *GameConfigs::Instance;
     static const GameConfigs defaults;
     return defaults;
 }
-} // namespace
+
+void FaucetBase::OnCloned(const CloneContext& context) {
+    context.Remap(spawnPoint);
+    context.Remap(smokeExplosionParticle);
+}
 
 FaucetBase::FaucetBase(const FaucetBase& other)
     : Component(other),

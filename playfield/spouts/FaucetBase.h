@@ -18,6 +18,7 @@
 #include "platform/tween/SequenceHandle.h"
 
 class NumboControllerBase;
+struct GameConfigs;
 
 class FaucetBase : public Platform::Component {
 public:
@@ -73,8 +74,12 @@ public:
 
     void OnFrame() override;
     void OnDestroy() override;
+    // The base's scene references (spawn point, smoke); the kinds add their own.
+    void OnCloned(const Platform::CloneContext& context) override;
 
 protected:
+    // The published configuration, or the defaults before one is published.
+    static const GameConfigs& Configs();
     virtual void OnInitialize(const std::vector<std::shared_ptr<Platform::Material>>& materials) = 0;
     virtual void OnPausedStateChange(bool paused) = 0;
     virtual void OnBoostStart() = 0;

@@ -2,28 +2,23 @@
 // drops balls, a bumper changes a ball's number and ground balls grow the money wallet.
 #include <gtest/gtest.h>
 
+#include "GameSession.h"
+
 #include <algorithm>
-#include <cstdlib>
-#include <filesystem>
 #include <iostream>
 #include <string>
-#include <unistd.h>
 #include <unordered_map>
 
-#include "app/EngineRuntime.h"
-#include "app/GameScene.h"
 #include "core/game/GameManager.h"
 #include "core/game/GameState.h"
 #include "core/gameplay/GameplayController.h"
 #include "core/gameplay/SceneGameplayServices.h"
 #include "core/wallet/PlayerWallet.h"
 #include "platform/scene/FrameLoop.h"
-#include "platform/scene/Scene.h"
 #include "playfield/balls/NumboControllerBase.h"
 #include "playfield/balls/NumboManager.h"
 
 namespace {
-namespace fs = std::filesystem;
 
 struct PlayReport {
     bool ReachedGameplay = false;
@@ -37,33 +32,10 @@ struct PlayReport {
     double GameSeconds = 0.0;
 };
 
-SceneGameplayServices* Services() {
-    GameManager* manager = GameManager::Instance;
-    if (manager == nullptr) return nullptr;
-    GameplayController* controller = manager->gameplayController.Get();
-    return controller != nullptr ? dynamic_cast<SceneGameplayServices*>(controller->services) : nullptr;
-}
-
 class FirstMapPlayTest : public testing::Test {
 protected:
-    void SetUp() override {
-        _root = fs::temp_directory_path() / ("numberdrop_e2e_" + std::to_string(::getpid()));
-        fs::remove_all(_root);
-        fs::create_directories(_root);
-        ::setenv("XDG_DATA_HOME", _root.string().c_str(), 1);
-        EngineSettings settings;
-        settings.Headless = true;
-        settings.StorePath = (_root / "store.db").string();
-        EngineRuntime::Start(settings);
-        GameScene::Register(GAME_DATA_DIR);
-        Platform::Scene::Load();
-    }
-    void TearDown() override {
-        Platform::Scene::Clear();
-        GameScene::Shutdown();
-        EngineRuntime::Stop();
-        fs::remove_all(_root);
-    }
+    void SetUp() override { ASSERT_TRUE(_game.Start("first")); }
+    void TearDown() override { _game.Stop(); }
 
     // Plays frames of 1/60 s until everything was seen or the game time runs out.
     PlayReport Play(double maxGameSeconds) {
@@ -86,7 +58,7 @@ protected:
                 if (report.StartMoney < 0) report.StartMoney = manager->PlayerWallet->CurrencyAmount();
                 report.Money = manager->PlayerWallet->CurrencyAmount();
             }
-            SceneGameplayServices* services = Services();
+            SceneGameplayServices* services = GameSession::Services();
             NumboManager* balls = services != nullptr ? services->numboManager : nullptr;
             if (balls == nullptr) continue;
             report.StarterBumperLevel = services->HighestItemLevelForOperation(MathOperationType::Addition);
@@ -110,7 +82,7 @@ protected:
         return report;
     }
 
-    fs::path _root;
+    GameSession _game;
 };
 
 TEST_F(FirstMapPlayTest, FreshStartPlaysTheFirstMap) {

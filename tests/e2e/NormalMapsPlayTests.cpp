@@ -3,42 +3,43 @@
 // for long (balls resting on a stick top or peg would pile up and never reach a grinder).
 #include <gtest/gtest.h>
 
+#include "GameSession.h"
+
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
+#include <functional>
 #include <iostream>
 #include <string>
-#include <unistd.h>
 #include <unordered_map>
+#include <vector>
 
-#include "app/EngineRuntime.h"
-#include "app/GameScene.h"
 #include "core/game/GameManager.h"
 #include "core/game/GameState.h"
 #include "core/gameplay/GameplayController.h"
 #include "core/gameplay/SceneGameplayServices.h"
 #include "core/maps/Level.h"
-#include "core/maps/LevelManager.h"
 #include "core/wallet/PlayerWallet.h"
 #include "platform/math/Vector3.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/random/Random.h"
 #include "platform/scene/Transform.h"
 #include "platform/scene/FrameLoop.h"
-#include "platform/scene/Scene.h"
-#include "platform/store/SettingsStore.h"
 #include "playfield/balls/NumboControllerBase.h"
 #include "playfield/balls/NumboManager.h"
+#include "playfield/field/BrickManager.h"
 #include "playfield/sockets/SlotControllerBase.h"
 #include "playfield/sockets/SlotManager.h"
 
 namespace {
-namespace fs = std::filesystem;
 
 // A ball on the field longer than this is stuck: a free fall through any map takes a few seconds.
 constexpr double StuckSeconds = 15.0;
 constexpr double LongestAllowedLife = 20.0;
+// A ball slower than this (units per second) is at rest; a ball perched anywhere is soon nudged on.
+constexpr float RestSpeed = 0.1f;
+constexpr double LongestAllowedRest = 1.0;
+// In a crowd of a hundred balls the funnels queue: a ball may wait its turn, never rest.
+constexpr double LongestAllowedLifeInACrowd = 25.0;
 
 struct MapCase {
     int LinearLevelIndex = 0;
@@ -57,23 +58,10 @@ struct MapPlayReport {
     int BallsGone = 0;          // balls that left the field (ground, or out of bounds)
     int StuckBalls = 0;         // balls alive longer than StuckSeconds
     double LongestLife = 0.0;   // seconds, over every ball seen (still alive ones up to the end)
+    double LongestRest = 0.0;   // seconds, the longest time any ball stayed at rest in one go
+    float TopSpeed = 0.f;       // units per second, over every free ball and frame
     double GameSeconds = 0.0;
 };
-
-SceneGameplayServices* Services() {
-    GameManager* manager = GameManager::Instance;
-    if (manager == nullptr) return nullptr;
-    GameplayController* controller = manager->gameplayController.Get();
-    return controller != nullptr ? dynamic_cast<SceneGameplayServices*>(controller->services) : nullptr;
-}
-
-Level* CurrentMap() {
-    GameManager* manager = GameManager::Instance;
-    if (manager == nullptr) return nullptr;
-    GameplayController* controller = manager->gameplayController.Get();
-    if (controller == nullptr || controller->levelManager == nullptr) return nullptr;
-    return controller->levelManager->CurrentLevelInstanceAsLevel;
-}
 
 // As a player would have bought them: an addition bumper in the visible socket nearest to each
 // spout's path (only the first map gets one on a fresh start). Gravity soon turns a ball down, so
@@ -112,40 +100,22 @@ bool EnsureBumperUnderSpout(SceneGameplayServices& services, Level& map) {
 class NormalMapPlayTest : public testing::TestWithParam<MapCase> {
 protected:
     void SetUp() override {
-        _root = fs::temp_directory_path() /
-                ("numberdrop_e2e_maps_" + std::to_string(::getpid()) + "_" + std::to_string(GetParam().MapId));
-        fs::remove_all(_root);
-        fs::create_directories(_root);
-        ::setenv("XDG_DATA_HOME", _root.string().c_str(), 1);
-        const std::string store = (_root / "store.db").string();
-        // The map to start on, as the level progress saves it.
-        ASSERT_TRUE(Platform::SettingsStore::Open(store));
-        Platform::SettingsStore::SetInt("LinearLevelIndex", GetParam().LinearLevelIndex);
-        Platform::SettingsStore::Flush();
-        Platform::SettingsStore::Close();
         Platform::Random::Seed(12345u + static_cast<uint32_t>(GetParam().MapId));
-        EngineSettings settings;
-        settings.Headless = true;
-        settings.StorePath = store;
-        EngineRuntime::Start(settings);
-        GameScene::Register(GAME_DATA_DIR);
-        Platform::Scene::Load();
+        ASSERT_TRUE(_game.Start("map" + std::to_string(GetParam().MapId), GetParam().LinearLevelIndex));
     }
-    void TearDown() override {
-        Platform::Scene::Clear();
-        GameScene::Shutdown();
-        EngineRuntime::Stop();
-        fs::remove_all(_root);
-    }
+    void TearDown() override { _game.Stop(); }
 
-    // Plays frames of 1/60 s for the whole game time (the stuck check needs all of it).
-    MapPlayReport Play(double gameSeconds) {
+    // Plays frames of 1/60 s for the whole game time (the stuck check needs all of it). The
+    // hook runs once per gameplay frame with the game time, after the frame.
+    using FrameHook = std::function<void(SceneGameplayServices&, Level&, double)>;
+    MapPlayReport Play(double gameSeconds, const FrameHook& hook = {}) {
         MapPlayReport report;
         struct Seen {
             Platform::Ref<NumboControllerBase> Ball;
             float FirstNumber = 0.f;
             double FirstSeen = 0.0;
             double LastSeen = 0.0;
+            double RestSince = -1.0;
         };
         std::unordered_map<const NumboControllerBase*, Seen> seen;
         auto retire = [&report](const Seen& s) {
@@ -161,14 +131,15 @@ protected:
             report.GameSeconds = now;
             GameManager* manager = GameManager::Instance;
             if (manager == nullptr || manager->CurrentGameState != GameState::Gameplay) continue;
-            SceneGameplayServices* services = Services();
-            Level* map = CurrentMap();
+            SceneGameplayServices* services = GameSession::Services();
+            Level* map = GameSession::CurrentMap();
             if (services == nullptr || map == nullptr) continue;
             if (!report.ReachedGameplay) {
                 report.ReachedGameplay = true;
                 report.MapId = map->Data ? map->Data->ID : -1;
                 report.BumperPresent = EnsureBumperUnderSpout(*services, *map);
             }
+            if (hook) hook(*services, *map, now);
             if (manager->PlayerWallet) {
                 if (report.StartMoney < 0) report.StartMoney = manager->PlayerWallet->CurrencyAmount();
                 report.Money = manager->PlayerWallet->CurrencyAmount();
@@ -187,8 +158,20 @@ protected:
                     seen[ball] = Seen{ref, ball->Number, now, now};
                     ++report.BallsSeen;
                 } else {
-                    it->second.LastSeen = now;
-                    if (ball->Number != it->second.FirstNumber) report.NumberChanged = true;
+                    Seen& s = it->second;
+                    s.LastSeen = now;
+                    if (ball->Number != s.FirstNumber) report.NumberChanged = true;
+                    // At rest: slow and still a free body (a ground or captured ball is moved by
+                    // its tweens, not by the physics).
+                    const auto* body = ball->Object().GetComponent<Platform::Rigidbody>();
+                    const float speed = body != nullptr && !body->IsKinematic() ? body->Velocity().Magnitude() : -1.f;
+                    report.TopSpeed = std::max(report.TopSpeed, speed);
+                    if (speed >= 0.f && speed < RestSpeed) {
+                        if (s.RestSince < 0.0) s.RestSince = now;
+                        report.LongestRest = std::max(report.LongestRest, now - s.RestSince);
+                    } else {
+                        s.RestSince = -1.0;
+                    }
                 }
             }
             report.MostBallsAtOnce = std::max(report.MostBallsAtOnce, active);
@@ -208,14 +191,14 @@ protected:
         return report;
     }
 
-    fs::path _root;
+    GameSession _game;
 };
 
 void PrintReport(const MapPlayReport& r) {
     std::cout << "map " << r.MapId << ": game time " << r.GameSeconds << " s, balls seen " << r.BallsSeen
               << " (at most " << r.MostBallsAtOnce << " at once), number changed " << r.NumberChanged << ", money "
               << r.StartMoney << " -> " << r.Money << ", gone " << r.BallsGone << ", stuck " << r.StuckBalls << ", longest life " << r.LongestLife
-              << " s\n";
+              << " s, longest rest " << r.LongestRest << " s, top speed " << r.TopSpeed << "\n";
 }
 
 TEST_P(NormalMapPlayTest, PlaysAMinute) {
@@ -229,20 +212,98 @@ TEST_P(NormalMapPlayTest, PlaysAMinute) {
     EXPECT_GT(r.Money, r.StartMoney);
 }
 
-// Off until balls shed every resting place. A ball's collider is one sphere per glyph and the
-// ball never turns, so a two-glyph ball (seen even for small numbers) straddles any hump
-// narrower than its glyph spacing (a plinko stick, a brick's or bumper's crown, another ball)
-// and rests there like a saddle: the map's roofed tops cannot tip it. On the second and third
-// maps no ball reaches a grinder within the minute yet (their money comes from elsewhere). Run with
-// --gtest_also_run_disabled_tests to see where balls stay (the stuck ones are printed).
-TEST_P(NormalMapPlayTest, DISABLED_NoBallStaysOnTheField) {
+// Balls from the spouts all leave the field: none comes to rest on a piece (the stuck ones are
+// printed with where they are, to find the piece they rest on).
+TEST_P(NormalMapPlayTest, NoBallStaysOnTheField) {
     const MapPlayReport r = Play(60.0);
     PrintReport(r);
     ASSERT_TRUE(r.ReachedGameplay);
     EXPECT_GE(r.BallsGone, 1); // some money came from ground balls, not only from elsewhere
     EXPECT_EQ(r.StuckBalls, 0);
     EXPECT_LE(r.LongestLife, LongestAllowedLife);
+    EXPECT_LE(r.LongestRest, LongestAllowedRest);
 }
+
+// The spouts reach only a few paths; bumper bounces and clones send balls anywhere. Rows of
+// balls dropped across the whole width under the ceiling, with a small sideways push each,
+// find every resting place of the map (a gap narrower than a ball between a stick and a wall,
+// a notch where two pieces meet, a flat top), and the crowd also shows balls that hold each
+// other up.
+TEST_P(NormalMapPlayTest, BallsDroppedAnywhereLeaveTheField) {
+    constexpr double RainSeconds = 12.0;
+    constexpr double RowEverySeconds = 1.0; // some ten balls a second: many more than the spouts give
+    double rainStart = -1.0;
+    double nextRow = 0.0;
+    int rows = 0;
+    const MapPlayReport r = Play(RainSeconds + LongestAllowedLifeInACrowd + 3.0,
+                                 [&](SceneGameplayServices& services, Level& map, double now) {
+        if (rainStart < 0.0) rainStart = nextRow = now;
+        if (now > rainStart + RainSeconds || now < nextRow || services.numboManager == nullptr) return;
+        nextRow = now + RowEverySeconds;
+        const Platform::Rect& field = map.rectBoundary;
+        const float top = field.y + field.height - 1.7f; // under the ceiling, above every piece
+        for (float x = field.x + 1.2f; x < field.x + field.width - 1.f; x += 2.f) {
+            const float jitter = Platform::Random::Range(-0.4f, 0.4f);
+            NumboControllerBase* ball = services.numboManager->CreateNumboController(
+                1.f, 0.f, Platform::Vector3(1.f, 0.f, 0.f), Platform::Vector3(x + jitter, top, 0.f));
+            if (ball == nullptr) continue;
+            if (auto* body = ball->Object().GetComponent<Platform::Rigidbody>())
+                body->SetVelocity(body->Velocity() + Platform::Vector3(Platform::Random::Range(-3.f, 3.f), 0.f, 0.f));
+        }
+        ++rows;
+    });
+    PrintReport(r);
+    ASSERT_TRUE(r.ReachedGameplay);
+    EXPECT_GE(rows, 10);
+    EXPECT_GE(r.BallsSeen, rows * 10);
+    EXPECT_LE(r.LongestLife, LongestAllowedLifeInACrowd);
+    EXPECT_LE(r.LongestRest, LongestAllowedRest);
+}
+
+// The bricks the game sets up on a map break under the balls: each ball contact costs a point
+// through the ball's contact and the game's links, the stored text follows, and the flow stays
+// free meanwhile.
+class BrickMapPlayTest : public NormalMapPlayTest {};
+
+TEST_P(BrickMapPlayTest, BallsBreakTheBricks) {
+    BrickManager* bricks = nullptr;
+    int startHealth = 0;
+    const MapPlayReport r = Play(40.0, [&](SceneGameplayServices& services, Level& map, double now) {
+        if (bricks == nullptr) {
+            bricks = map.Object().GetComponent<BrickManager>();
+            if (bricks == nullptr) return;
+            for (const auto& b : bricks->bricks) startHealth += b->Health;
+        }
+        // Rows across the bricks' width, a few a second, for half the time.
+        if (now > 20.0 || services.numboManager == nullptr || static_cast<int>(now * 60.0) % 30 != 0) return;
+        for (float x = -9.f; x <= 9.f; x += 3.f)
+            services.numboManager->CreateNumboController(1.f, 0.f, Platform::Vector3(1.f, 0.f, 0.f),
+                                                        Platform::Vector3(x + Platform::Random::Range(-0.3f, 0.3f), 20.f, 0.f));
+    });
+    PrintReport(r);
+    ASSERT_NE(bricks, nullptr) << "the map's bricks are set up by the game";
+    EXPECT_TRUE(bricks->IsInitialized);
+    ASSERT_GT(startHealth, 0);
+    int health = 0, demolished = 0;
+    std::vector<int> stored;
+    for (const auto& b : bricks->bricks) {
+        if (b.Get() == nullptr) ++demolished;
+        else health += b->Health;
+    }
+    std::cout << "bricks: health " << startHealth << " -> " << health << ", demolished " << demolished << ", stored \""
+              << BrickManager::BrickDataString() << "\"\n";
+    EXPECT_LT(health, startHealth);
+    EXPECT_GE(demolished, 1);
+    ASSERT_TRUE(BrickManager::ParseMapBoundText(BrickManager::BrickDataString(), r.MapId, stored));
+    EXPECT_EQ(stored.size(), bricks->bricks.size());
+    EXPECT_EQ(r.StuckBalls, 0);
+    EXPECT_LE(r.LongestRest, LongestAllowedRest);
+}
+
+INSTANTIATE_TEST_SUITE_P(BrickMaps, BrickMapPlayTest, testing::Values(MapCase{1, 2}),
+                         [](const testing::TestParamInfo<MapCase>& info) {
+                             return "Map" + std::to_string(info.param.MapId);
+                         });
 
 INSTANTIATE_TEST_SUITE_P(NormalMaps, NormalMapPlayTest,
                          testing::Values(MapCase{0, 1}, MapCase{1, 2}, MapCase{2, 3}),

@@ -66,26 +66,32 @@ TEST_F(BallTest, WithoutCurrencyASingleDigitIsOneGlyph) {
     EXPECT_EQ(negative->ShownText(), "-7");
 }
 
-TEST_F(BallTest, RedrawReusesGlyphsAndKeepsSpares) {
+// Glyph objects are slots by position: a redraw switches a slot's mesh and keeps the slots
+// beyond the text as spares. A ball comes with seven, so its counts make none.
+TEST_F(BallTest, RedrawSwitchesSlotMeshesAndKeepsSpares) {
     NumboController* ball = MakeBall(100.f);
     EXPECT_EQ(ActiveIndices(*ball), (std::vector<int>{11, 1, 0, 0}));
-    NumboVisual* dollar = ball->ActiveNumboVisuals[0].Get();
-    NumboVisual* one = ball->ActiveNumboVisuals[1].Get();
+    std::vector<NumboVisual*> slots;
+    for (const auto& glyph : ball->ActiveNumboVisuals) slots.push_back(glyph.Get());
     ball->Number = 1000.f;
     ASSERT_TRUE(Hit(*ball, MathOperationType::Addition, 0.f));
-    Frames(12); // the count-up ends on 1,000
+    Frames(20); // the count-up ends on 1,000 (through "$100" .. "$999"), the cool-down too
     EXPECT_EQ(ball->ShownText(), "$1k");
     EXPECT_EQ(ActiveIndices(*ball), (std::vector<int>{11, 1, 16}));
-    EXPECT_EQ(ball->ActiveNumboVisuals[0].Get(), dollar);
-    EXPECT_EQ(ball->ActiveNumboVisuals[1].Get(), one);
-    // The two zeros are switched off and kept.
-    EXPECT_EQ(ball->CreatedGlyphCount(), 5);
-    int spareZeros = 0;
-    for (size_t i = 3; i < ball->ActiveNumboVisuals.size(); ++i) {
-        NumboVisual* v = ball->ActiveNumboVisuals[i].Get();
-        if (v != nullptr && v->VisualIndex == 0 && !v->Object().ActiveSelf()) ++spareZeros;
-    }
-    EXPECT_EQ(spareZeros, 2);
+    EXPECT_EQ(ball->CreatedGlyphCount(), 7);
+    for (size_t i = 0; i < slots.size(); ++i) EXPECT_EQ(ball->ActiveNumboVisuals[i].Get(), slots[i]) << i;
+    // The third slot now draws the "k" mesh; the fourth is off and kept.
+    EXPECT_EQ(slots[2]->meshRenderer->GetMesh(), NumboGlyphLibrary::GlyphMesh(16));
+    EXPECT_NEAR(slots[2]->Width, slots[2]->meshRenderer->LocalBounds().Size().x, 1e-6f);
+    EXPECT_FALSE(slots[3]->Object().ActiveSelf());
+    // Five characters: the spares come back on.
+    ball->Number = 2500.f;
+    ASSERT_TRUE(Hit(*ball, MathOperationType::Addition, 0.f));
+    Frames(12);
+    EXPECT_EQ(ball->ShownText(), "$2.5k");
+    EXPECT_EQ(ActiveIndices(*ball), (std::vector<int>{11, 2, 15, 5, 16}));
+    EXPECT_EQ(ball->CreatedGlyphCount(), 7);
+    EXPECT_TRUE(slots[3]->Object().ActiveSelf());
 }
 
 TEST_F(BallTest, CountUpMaterialFollowsTheBallsNumber) {

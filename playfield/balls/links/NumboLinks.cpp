@@ -10,6 +10,7 @@
 #include "playfield/balls/NumboControllerBase.h"
 #include "playfield/balls/NumboNumberMaterials.h"
 #include "playfield/bumpers/BumperController.h"
+#include "playfield/field/Brick.h"
 #include "playfield/grinder/Grinder.h"
 #include "playfield/sockets/SlotControllerBase.h"
 
@@ -61,9 +62,27 @@ void NumboLinks::GrindComplete(Platform::Component& grinder, NumboControllerBase
     if (auto* g = dynamic_cast<Grinder*>(&grinder)) g->NumboGrindComplete(ball.GetTransform().Position());
 }
 
-// Gift boxes, obstacles, bricks and plinko slots are not built yet: a contact with their
-// layers finds no component and is ignored, as for any object that lacks its component.
+// A brick on the object or a parent loses a point; its feedback plays here (a soft impact
+// and the hit sound, or a heavy impact and the burst sound; each sound only while its switch
+// is on).
+bool NumboLinks::HitBrick(Platform::SceneObject& other, int damage, const Platform::Vector3& contactPoint) {
+    Brick* brick = other.GetComponentInParent<Brick>();
+    if (brick == nullptr) return false;
+    const Brick::HitResult result = brick->TakeDamage(damage, contactPoint);
+    if (result == Brick::HitResult::Ignored) return true;
+    const bool burst = result == Brick::HitResult::Demolished;
+    GameManager::DoHaptic(burst ? Platform::HapticPreset::HeavyImpact : Platform::HapticPreset::SoftImpact,
+                          GameplayStage::Numbo, true);
+    if (const GameConfigs* configs = GameConfigs::Instance) {
+        const bool play = burst ? configs->CanPlayExplosionBrickSound : configs->CanPlayCollisionBrickSound;
+        const auto& clip = burst ? configs->ExplosionBrickSound : configs->CollisionBrickSound;
+        if (play && !clip.empty()) GameManager::PlaySound(clip, GameplayStage::Numbo, true);
+    }
+    return true;
+}
+
+// Gift boxes, obstacles and plinko slots are not built yet: a contact with their layers finds
+// no component and is ignored, as for any object that lacks its component.
 bool NumboLinks::HitGiftBox(Platform::SceneObject&, NumboControllerBase&) { return false; }
 bool NumboLinks::HitObstacle(Platform::SceneObject&, const Platform::Vector3&, NumboControllerBase&) { return false; }
-bool NumboLinks::HitBrick(Platform::SceneObject&, int, const Platform::Vector3&) { return false; }
 bool NumboLinks::FindPlinkoMultiplier(Platform::SceneObject&, float&) { return false; }

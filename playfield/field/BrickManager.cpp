@@ -1,0 +1,167 @@
+#include "playfield/field/BrickManager.h"
+
+#include <charconv>
+
+#include "core/constants/PlayerPrefKeys.h"
+#include "platform/math/Quaternion.h"
+#include "platform/scene/CloneContext.h"
+#include "platform/scene/Scene.h"
+#include "platform/store/SettingsStore.h"
+
+using namespace Platform;
+
+void BrickManager::OnCloned(const CloneContext& context) {
+    for (auto& brick : bricks) context.Remap(brick);
+}
+
+std::string BrickManager::BrickDataString() { return SettingsStore::GetString(PlayerPrefKeys::BrickData, ""); }
+
+bool BrickManager::ParseMapBoundText(std::string_view text, int uniqueId, std::vector<int>& values) {
+    values.clear();
+    const size_t hash = text.find('#');
+    if (hash == std::string_view::npos || hash == 0) return false;
+    int id = 0;
+    const std::string_view idText = text.substr(0, hash);
+    const auto [idEnd, idError] = std::from_chars(idText.data(), idText.data() + idText.size(), id);
+    if (idError != std::errc() || idEnd != idText.data() + idText.size() || id != uniqueId) return false;
+    std::string_view rest = text.substr(hash + 1);
+    while (!rest.empty()) {
+        const size_t cut = rest.find('_');
+        const std::string_view piece = rest.substr(0, cut);
+        rest = cut == std::string_view::npos ? std::string_view() : rest.substr(cut + 1);
+        if (piece.empty()) continue;
+        int value = 0;
+        const auto [end, error] = std::from_chars(piece.data(), piece.data() + piece.size(), value);
+        // Only an edited store gives a piece that is no whole int32: the defaults then.
+        if (error != std::errc() || end != piece.data() + piece.size()) {
+            values.clear();
+            return false;
+        }
+        values.push_back(value);
+    }
+    return true;
+}
+
+std::string BrickManager::MapBoundText(int uniqueId, const std::vector<int>& values) {
+    std::string text = std::to_string(uniqueId) + "#";
+    for (size_t i = 0; i < values.size(); ++i) {
+        if (i > 0) text += '_';
+        text += std::to_string(values[i]);
+    }
+    return text;
+}
+
+std::vector<int> BrickManager::DefaultData() {
+    std::vector<int> values;
+    values.reserve(bricks.size());
+    for (const auto& ref : bricks) values.push_back(ref.Get() != nullptr ? ref->defaultHealth : 0);
+    Save(values);
+    return values;
+}
+
+std::vector<int> BrickManager::LoadData() {
+    std::vector<int> values;
+    // More values than bricks (an edited store) is not a text of this map's: the defaults.
+    if (!ParseMapBoundText(BrickDataString(), UniqueID, values) || values.size() > bricks.size()) return DefaultData();
+    return values;
+}
+
+void BrickManager::Save(const std::vector<int>& values) {
+    SettingsStore::SetString(PlayerPrefKeys::BrickData, MapBoundText(UniqueID, values));
+}
+
+void BrickManager::SaveData() {
+    _values.clear();
+    for (const auto& ref : bricks) {
+        const Brick* brick = ref.Get();
+        _values.push_back(brick != nullptr && !brick->Object().IsDestroyed() && brick->Object().ActiveSelf() ? std::max(brick->Health, 0) : 0);
+    }
+    Save(_values);
+}
+
+BrickManager* BrickManager::AddTo(SceneObject& mapRoot, const std::vector<BrickPoint>& descriptions) {
+    auto* manager = mapRoot.GetComponent<BrickManager>();
+    if (manager == nullptr) manager = mapRoot.AddComponent<BrickManager>();
+    manager->bricks.clear();
+    for (const BrickPoint& d : descriptions) {
+        const std::string name = "Brick_" + std::to_string(d.Index);
+        SceneObject* object = nullptr;
+        for (const auto& child : mapRoot.Children())
+            if (child->Name() == name) object = child.get();
+        if (object == nullptr) continue;
+        Brick* brick = object->GetComponent<Brick>();
+        if (brick == nullptr) brick = object->AddComponent<Brick>();
+        brick->defaultHealth = d.Hits;
+        for (const auto& child : object->Children())
+            if (child->Name() == "Visual")
+                if (auto* renderer = child->GetComponent<MeshRenderer>()) brick->meshRenderer = renderer;
+        manager->bricks.emplace_back(brick);
+    }
+    return manager;
+}
+
+void BrickManager::Initialize(int levelUniqueId) {
+    UniqueID = levelUniqueId;
+    _collisionParticlePool.clear();
+    const std::vector<int> values = LoadData();
+    for (size_t i = 0; i < values.size() && i < bricks.size(); ++i) {
+        Brick* brick = bricks[i].Get();
+        if (brick == nullptr) continue;
+        if (values[i] <= 0) {
+            brick->Object().SetActive(false);
+            continue;
+        }
+        brick->Initialize(values[i]);
+        brick->OnDemolish.Subscribe(this, [this](Brick* b) { BrickManager_OnDemolish(b); });
+        brick->OnTookDamage.Subscribe(this, [this](int damage, Vector3 point) { BrickManager_OnTookDamage(damage, point); });
+    }
+    IsInitialized = true;
+}
+
+void BrickManager::BrickManager_OnDemolish(Brick* brick) {
+    // The demolished brick still reads its health (0) until its object goes at the end of the frame.
+    (void)brick;
+    SaveData();
+}
+
+void BrickManager::BrickManager_OnTookDamage(int, const Vector3& point) {
+    GetParticleFromPoolAndPlayAt(point);
+    SaveData();
+}
+
+void BrickManager::GetParticleFromPoolAndPlayAt(const Vector3& point) {
+    for (const auto& ref : _collisionParticlePool) {
+        SceneObject* effect = ref.Get();
+        if (effect == nullptr || effect->ActiveSelf()) continue;
+        effect->GetTransform().SetPosition(point);
+        effect->SetActive(true);
+        return;
+    }
+    AddNewCollisionParticleSystemToPool(point);
+}
+
+void BrickManager::AddNewCollisionParticleSystemToPool(const Vector3& point) {
+    if (collisionEffectTemplate == nullptr) return;
+    SceneObject* effect = Scene::Instantiate(*collisionEffectTemplate, point, Quaternion::Identity());
+    if (effect == nullptr) return;
+    effect->SetActive(true);
+    _collisionParticlePool.emplace_back(effect);
+}
+
+void BrickManager::UnloadLevel() {
+    SettingsStore::SetString(PlayerPrefKeys::BrickData, "");
+    for (const auto& ref : bricks)
+        if (Brick* brick = ref.Get()) brick->Unload();
+    for (const auto& ref : _collisionParticlePool)
+        if (SceneObject* effect = ref.Get()) effect->Destroy();
+    _collisionParticlePool.clear();
+    IsInitialized = false;
+}
+
+void BrickManager::OnDestroy() {
+    for (const auto& ref : bricks)
+        if (Brick* brick = ref.Get()) {
+            brick->OnDemolish.Unsubscribe(this);
+            brick->OnTookDamage.Unsubscribe(this);
+        }
+}

@@ -1,0 +1,163 @@
+// A first-time player, headless, with the pointer only: the loading screen is waited out, a
+// piece is bought with the add-number button, the two starting pieces are merged on the board,
+// the result is dragged onto the socket of the starter bumper, and the money counter rises.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <iostream>
+
+#include "core/game/GameManager.h"
+#include "core/game/GameState.h"
+#include "core/gameplay/SceneGameplayServices.h"
+#include "core/ui/hud/CurrencyHudWidget.h"
+#include "core/ui/panels/GameplayPanel.h"
+#include "core/ui/panels/LoadingPanel.h"
+#include "core/ui/panels/UIManager.h"
+#include "core/wallet/PlayerWallet.h"
+#include "platform/input/ScriptedInput.h"
+#include "platform/math/Vector2.h"
+#include "platform/render/Camera.h"
+#include "platform/scene/FrameLoop.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
+#include "playfield/board/BoardSlotControllerBase.h"
+#include "playfield/board/BoardSlotManager.h"
+#include "playfield/board/DraggableNumber.h"
+#include "playfield/boardpanel/AddNumberButton.h"
+#include "playfield/boardpanel/BoardPanel.h"
+#include "playfield/bumpers/BumperController.h"
+#include "playfield/sockets/SlotControllerBase.h"
+#include "playfield/sockets/SlotManager.h"
+#include "tests/e2e/GameSession.h"
+
+namespace {
+
+using Platform::Vector2;
+
+constexpr int FramesPerSecond = 60;
+
+UIManager* Ui() { return UIManager::Instance; }
+GameplayPanel* Gameplay() { return Ui() != nullptr ? Ui()->gameplayPanel.Get() : nullptr; }
+BoardPanel* Board() { return Gameplay() != nullptr ? Gameplay()->boardPanel.Get() : nullptr; }
+BoardSlotManager* Cells() { return Board() != nullptr ? Board()->boardSlotManager.Get() : nullptr; }
+int Money() {
+    GameManager* manager = GameManager::Instance;
+    return manager != nullptr && manager->PlayerWallet != nullptr ? manager->PlayerWallet->CurrencyAmount() : -1;
+}
+int MoneyCounter() {
+    CurrencyHudWidget* counter = Ui() != nullptr ? Ui()->currencyHudWidget.Get() : nullptr;
+    return counter != nullptr ? counter->CurrencyAmount() : -1;
+}
+DraggableNumber* PieceAt(int cell) {
+    BoardSlotControllerBase* slot = Cells()->GetBoardSlotControllerAtIndex(cell);
+    return slot != nullptr ? slot->ActiveDraggableObject.Get() : nullptr;
+}
+Vector2 ScreenPointOf(Platform::SceneObject& object) {
+    Vector2 point;
+    Platform::RectTransform::Of(object).GetScreenPoint(point);
+    return point;
+}
+// The socket that holds a bumper (on a fresh start: the starter bumper).
+SlotControllerBase* SocketWithBumper() {
+    SceneGameplayServices* services = GameSession::Services();
+    SlotManager* sockets = services != nullptr ? services->CurrentSlotManager() : nullptr;
+    if (sockets == nullptr) return nullptr;
+    for (SlotControllerBase* slot : sockets->slotControllers)
+        if (slot != nullptr && slot->ActiveBumperController.Get() != nullptr) return slot;
+    return nullptr;
+}
+Vector2 ScreenPointOf(const SlotControllerBase& socket) {
+    const Platform::Vector3 p = Platform::Camera::Main()->WorldToScreenPoint(socket.GetTransform().Position());
+    return {p.x, p.y};
+}
+
+class FirstTimePlayer : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(_session.Start("first_time_player")); }
+    void TearDown() override { _session.Stop(); }
+
+    // Frames of 1/60 s until the condition holds; false when it did not within the time.
+    static bool RunUntil(const std::function<bool()>& condition, double seconds) {
+        for (int frame = 0; frame < static_cast<int>(seconds * FramesPerSecond); ++frame) {
+            if (condition()) return true;
+            Platform::FrameLoop::RunFrame(1.0 / FramesPerSecond);
+        }
+        return condition();
+    }
+    // Plays the pointer script to its end.
+    static bool Play(Platform::ScriptedInput& script) {
+        script.Play();
+        const bool finished = RunUntil([&] { return script.Finished(); }, 10.0);
+        Platform::FrameLoop::RunFrame(1.0 / FramesPerSecond); // the destruction of replaced pieces
+        script.Stop();
+        return finished && !script.TimedOut();
+    }
+
+    GameSession _session;
+};
+
+TEST_F(FirstTimePlayer, BuysMergesPlacesAndEarns) {
+    // The loading screen first, alone; then the gameplay screen with the starting board.
+    bool loadingShownAlone = false;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            if (Ui() != nullptr && Ui()->loadingPanel.Get() != nullptr && Ui()->loadingPanel->IsShown())
+                loadingShownAlone = Gameplay() == nullptr || !Gameplay()->IsShown();
+            return Gameplay() != nullptr && Gameplay()->IsShown() && Cells() != nullptr &&
+                   Cells()->GetActiveBoardSlotCount() == 2;
+        },
+        10.0))
+        << "the gameplay screen with the two starting pieces";
+    EXPECT_TRUE(loadingShownAlone);
+    EXPECT_EQ(GameManager::Instance->CurrentGameState, GameState::Gameplay);
+    EXPECT_NE(GameManager::Instance->GoldWallet, nullptr) << "gold-priced upgrades have a wallet to pay from";
+
+    // The starter bumper's balls pay for the first piece.
+    AddNumberButton* buy = Board()->addNumberButton.Get();
+    ASSERT_NE(buy, nullptr);
+    const int price = buy->Price;
+    ASSERT_GT(price, 0);
+    ASSERT_TRUE(RunUntil([&] { return Money() >= price; }, 90.0)) << "money for the first piece";
+
+    Platform::ScriptedInput tapBuy;
+    tapBuy.Tap(ScreenPointOf(buy->addNumberButton->Object())).Wait(2);
+    ASSERT_TRUE(Play(tapBuy));
+    ASSERT_EQ(Cells()->GetActiveBoardSlotCount(), 3) << "the bought piece is on the board";
+    EXPECT_EQ(buy->AddNumberLevel(), 1) << "one piece sold on this map";
+    EXPECT_GT(buy->Price, price) << "the next piece costs more";
+
+    // The two starting pieces (addition, level 0) merge into one of level 1.
+    ASSERT_NE(PieceAt(0), nullptr);
+    ASSERT_NE(PieceAt(1), nullptr);
+    ASSERT_EQ(PieceAt(0)->Level, 0);
+    ASSERT_EQ(PieceAt(1)->Level, 0);
+    Platform::ScriptedInput merge;
+    merge.Press(ScreenPointOf(PieceAt(0)->Object())).Wait(2).DragTo(ScreenPointOf(PieceAt(1)->Object()), 12).Wait(1).Release().Wait(2);
+    ASSERT_TRUE(Play(merge));
+    EXPECT_EQ(PieceAt(0), nullptr) << "the dragged piece left its cell";
+    ASSERT_NE(PieceAt(1), nullptr);
+    EXPECT_EQ(PieceAt(1)->Operation, MathOperationType::Addition);
+    EXPECT_EQ(PieceAt(1)->Level, 1);
+    EXPECT_EQ(Cells()->GetActiveBoardSlotCount(), 2);
+
+    // The merged piece onto the starter bumper's socket: equal pieces merge there too.
+    SlotControllerBase* socket = SocketWithBumper();
+    ASSERT_NE(socket, nullptr);
+    BumperController* starter = socket->ActiveBumperController.Get();
+    ASSERT_EQ(starter->Operation, MathOperationType::Addition);
+    ASSERT_EQ(starter->Level, 1);
+    Platform::ScriptedInput place;
+    place.Press(ScreenPointOf(PieceAt(1)->Object())).Wait(2).DragTo(ScreenPointOf(*socket), 20).Wait(1).Release().Wait(2);
+    ASSERT_TRUE(Play(place));
+    EXPECT_EQ(PieceAt(1), nullptr) << "the piece went to the socket";
+    ASSERT_NE(socket->ActiveBumperController.Get(), nullptr);
+    EXPECT_EQ(socket->ActiveBumperController->Level, 2) << "merged with the starter bumper";
+
+    // Balls passing the stronger bumper keep the money counter rising.
+    const int counterAtPlacement = MoneyCounter();
+    EXPECT_TRUE(RunUntil([&] { return MoneyCounter() > counterAtPlacement; }, 60.0)) << "the money counter rises";
+    EXPECT_EQ(MoneyCounter(), Money()) << "the counter shows the wallet";
+    std::cout << "money " << counterAtPlacement << " -> " << MoneyCounter() << "\n";
+}
+
+} // namespace
