@@ -18,6 +18,7 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Text.h"
 #include "playfield/board/DragInputPanel.h"
+#include "playfield/boardpanel/AddNumberRewardedButton.h"
 #include "playfield/boardpanel/BoardPanel.h"
 
 using namespace Platform;
@@ -89,6 +90,9 @@ TEST_F(GameplayPanelTest, ABonusLevelShowsNoBoardNoDragInputAndNoMoneyLimit) {
     ASSERT_TRUE(board && drag && limit && bonus);
     // A normal map first.
     EXPECT_TRUE(board->Object().ActiveSelf());
+    EXPECT_TRUE(board->IsActive);
+    ASSERT_NE(board->addNumberRewardedButton.Get(), nullptr);
+    EXPECT_TRUE(board->addNumberRewardedButton->IsActive) << "the random button shows with the board";
     EXPECT_TRUE(drag->IsActive);
     EXPECT_TRUE(limit->IsActive());
     EXPECT_FALSE(bonus->IsActive());
@@ -101,6 +105,7 @@ TEST_F(GameplayPanelTest, ABonusLevelShowsNoBoardNoDragInputAndNoMoneyLimit) {
     ASSERT_NE(levels->CurrentLevelInstanceAsBonusLevel, nullptr);
     ASSERT_EQ(manager->CurrentGameState, GameState::Gameplay);
     EXPECT_FALSE(board->Object().ActiveSelf());
+    EXPECT_FALSE(board->IsActive);
     EXPECT_FALSE(drag->IsActive);
     EXPECT_FALSE(limit->IsActive());
     EXPECT_TRUE(bonus->IsActive());

@@ -430,8 +430,13 @@ bool GameplayPanel::IsNormalLevelLoaded() const {
     return levels != nullptr && levels->CurrentLevelInstanceAsLevel != nullptr;
 }
 
+// The board part's object, and its own active state (its fade, input and the two add-number
+// buttons: the random button is only visible while the board is active).
 void GameplayPanel::SetBoardActive(bool active) {
-    if (BoardPanel* board = boardPanel.Get()) board->Object().SetActive(active);
+    if (BoardPanel* board = boardPanel.Get()) {
+        board->Object().SetActive(active);
+        board->SetActiveState(active);
+    }
 }
 
 void GameplayPanel::SetDragInputActive(bool active) {
