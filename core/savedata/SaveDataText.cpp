@@ -1,6 +1,7 @@
 #include "core/savedata/SaveDataText.h"
 
 #include "core/config/GameConfigs.h"
+#include "platform/numbers/TextSplit.h"
 #include "platform/log/Log.h"
 #include "platform/store/SettingsStore.h"
 
@@ -36,20 +37,6 @@ bool ParseInt(std::string_view text, int& out) {
     if (ec != std::errc() || ptr != end) return false;
     out = value;
     return true;
-}
-
-std::vector<std::string_view> Split(std::string_view text, char separator) {
-    std::vector<std::string_view> parts;
-    size_t start = 0;
-    for (;;) {
-        const size_t at = text.find(separator, start);
-        if (at == std::string_view::npos) {
-            parts.push_back(text.substr(start));
-            return parts;
-        }
-        parts.push_back(text.substr(start, at - start));
-        start = at + 1;
-    }
 }
 
 // Splits "a<sep>b" at the first separator; false when there is none.
@@ -156,7 +143,7 @@ bool AcceptLevel(std::string_view record, std::string_view entry, int level) {
 std::vector<OperationSaveEntry> ReadCurrentPieces(std::string_view body, std::string_view record) {
     std::vector<OperationSaveEntry> pieces;
     if (body.empty()) return pieces;
-    for (std::string_view entry : Split(body, SaveDataText::EntrySeparator)) {
+    for (std::string_view entry : Platform::TextSplit::Split(body, SaveDataText::EntrySeparator)) {
         if (!IsSign(entry)) {
             LogSkipped(record, entry);
             continue;
@@ -176,7 +163,7 @@ std::vector<OperationSaveEntry> ReadCurrentPieces(std::string_view body, std::st
 std::optional<std::vector<OperationSaveEntry>> ReadOlderPieces(std::string_view text, std::string_view record) {
     if (text.empty()) return std::nullopt;
     std::vector<OperationSaveEntry> pieces;
-    for (std::string_view entry : Split(text, SaveDataText::EntrySeparator)) {
+    for (std::string_view entry : Platform::TextSplit::Split(text, SaveDataText::EntrySeparator)) {
         if (!IsSign(entry)) continue;
         int value = 0;
         if (!ParseInt(entry.substr(1), value)) {
@@ -201,7 +188,7 @@ std::optional<std::vector<PlacedOperationSaveEntry>> ReadCurrentPlaced(std::stri
     if (body.empty()) return std::nullopt;
     std::vector<PlacedOperationSaveEntry> pieces;
     PlaceCheck places(placeCount, record);
-    for (std::string_view entry : Split(body, SaveDataText::EntrySeparator)) {
+    for (std::string_view entry : Platform::TextSplit::Split(body, SaveDataText::EntrySeparator)) {
         if (!IsSign(entry)) {
             LogSkipped(record, entry);
             continue;
@@ -225,7 +212,7 @@ std::optional<std::vector<PlacedOperationSaveEntry>> ReadOlderPlaced(std::string
     if (text.empty()) return std::nullopt;
     std::vector<PlacedOperationSaveEntry> pieces;
     PlaceCheck places(placeCount, record);
-    for (std::string_view entry : Split(text, SaveDataText::EntrySeparator)) {
+    for (std::string_view entry : Platform::TextSplit::Split(text, SaveDataText::EntrySeparator)) {
         if (!IsSign(entry)) continue;
         std::string_view valueText, placeText;
         int value = 0, place = 0;
@@ -350,7 +337,7 @@ std::optional<std::vector<int>> SaveDataText::ReadIndices(std::string_view text,
     if (!IsCurrentForm(form, text, recordName) || form.Body.empty()) return std::nullopt;
     std::vector<int> indices;
     PlaceCheck places(placeCount, recordName);
-    for (std::string_view entry : Split(form.Body, EntrySeparator)) {
+    for (std::string_view entry : Platform::TextSplit::Split(form.Body, EntrySeparator)) {
         int index = 0;
         if (!ParseInt(entry, index)) {
             LogDropped(recordName, entry, "unreadable index");
@@ -369,7 +356,7 @@ std::vector<WheelGridSaveEntry> SaveDataText::ReadWheelGrid(std::string_view tex
     const int columns = columnCount < 0 ? 0 : columnCount;
     const int rows = rowCount < 0 ? 0 : rowCount;
     std::set<std::pair<int, int>> taken;
-    for (std::string_view entry : Split(form.Body, EntrySeparator)) {
+    for (std::string_view entry : Platform::TextSplit::Split(form.Body, EntrySeparator)) {
         std::string_view levelText, cellText, columnText, rowText;
         int level = 0, column = 0, row = 0;
         if (!SplitPair(entry, PlaceSeparator, levelText, cellText) ||
@@ -397,7 +384,7 @@ std::vector<int> SaveDataText::ReadLevels(std::string_view text, std::string_vie
     std::vector<int> levels;
     const Form form = SplitForm(text, recordName);
     if (!IsCurrentForm(form, text, recordName) || form.Body.empty()) return levels;
-    for (std::string_view entry : Split(form.Body, EntrySeparator)) {
+    for (std::string_view entry : Platform::TextSplit::Split(form.Body, EntrySeparator)) {
         int level = 0;
         if (!ParseInt(entry, level)) {
             LogDropped(recordName, entry, "unreadable level");

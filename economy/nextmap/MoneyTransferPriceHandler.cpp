@@ -4,27 +4,10 @@
 #include <string>
 
 #include "core/constants/PlayerPrefKeys.h"
+#include "platform/numbers/TextSplit.h"
 #include "platform/log/Log.h"
 #include "platform/numbers/NumberText.h"
 #include "platform/store/SettingsStore.h"
-
-namespace {
-
-std::vector<std::string_view> Split(std::string_view text, char separator) {
-    std::vector<std::string_view> parts;
-    size_t start = 0;
-    while (true) {
-        const size_t at = text.find(separator, start);
-        if (at == std::string_view::npos) {
-            parts.push_back(text.substr(start));
-            return parts;
-        }
-        parts.push_back(text.substr(start, at - start));
-        start = at + 1;
-    }
-}
-
-} // namespace
 
 int MoneyTransferPriceHandler::TransferedMoneyAtLastMapChange() {
     return Platform::SettingsStore::GetInt(PlayerPrefKeys::MoneyTransferedAtLastMapChange, 0);
@@ -34,7 +17,7 @@ void MoneyTransferPriceHandler::InitializeData(std::string_view data) {
     _limits.clear();
     bool ok = true;
     if (!data.empty()) {
-        const auto parts = Split(data, '_');
+        const auto parts = Platform::TextSplit::Split(data, '_');
         if (parts.size() % 2 != 0) ok = false;
         for (size_t i = 0; ok && i + 1 < parts.size(); i += 2) {
             int32_t limit = 0;
