@@ -83,6 +83,7 @@ private:
     Quaternion _localRotation;
     bool _queued = false;
     bool _attached = false;
+    bool _known = false;                   // in the world's id table (FindCollider finds it)
 };
 
 } // namespace Platform

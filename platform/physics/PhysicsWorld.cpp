@@ -298,6 +298,7 @@ void PhysicsWorld::AddCollider(Collider& c) {
     if (c._id == 0) {
         c._id = ++_nextColliderId;
         _byId.emplace(c._id, &c);
+        c._known = true;
     }
     c._registryIndex = static_cast<int>(_colliders.size());
     _colliders.push_back(&c);
@@ -319,6 +320,7 @@ void PhysicsWorld::RemoveCollider(Collider& c) {
 void PhysicsWorld::ForgetCollider(Collider& c) {
     RemoveCollider(c);
     if (c._id != 0) _byId.erase(c._id);
+    c._known = false;
 }
 
 Collider* PhysicsWorld::FindCollider(uint64_t id) const {
@@ -952,7 +954,7 @@ void PhysicsWorld::Dispatch() {
         const std::shared_ptr<Component> keepLow = low->shared_from_this();
         const std::shared_ptr<Component> keepHigh = high->shared_from_this();
         Deliver(e, *low, *high, true);
-        if (!FindCollider(e.Low) || !FindCollider(e.High)) continue;
+        if (!low->_known || !high->_known) continue; // forgotten by a hook (both are kept alive)
         Deliver(e, *high, *low, false);
     }
     _dispatching = false;
@@ -988,13 +990,16 @@ void PhysicsWorld::Deliver(const PendingEvent& e, Collider& self, Collider& othe
         case EventKind::TriggerExit: component.OnTriggerExit(other); break;
         }
     };
+    static_assert(static_cast<int>(EventKind::TriggerExit) == static_cast<int>(ContactHook::TriggerExit));
+    const ContactHook hook = static_cast<ContactHook>(e.Kind);
     auto callOn = [&](SceneObject& object) {
         const std::shared_ptr<SceneObject> keep = object.shared_from_this();
         for (size_t k = 0; k < object.Components().size(); ++k) {
+            Component* listed = object.Components()[k].get();
+            if (!listed->HasContactHook(hook) || listed->IsDestroyed() || !listed->IsActiveAndEnabled()) continue;
             const std::shared_ptr<Component> component = object.Components()[k];
-            if (component->IsDestroyed() || !component->IsActiveAndEnabled()) continue;
             call(*component);
-            if (ObjectGone(object) || !FindCollider(other.Id())) return;
+            if (ObjectGone(object) || !other._known) return;
         }
     };
     // A collider switched off has left its body; its body's object still hears the end.
@@ -1003,7 +1008,7 @@ void PhysicsWorld::Deliver(const PendingEvent& e, Collider& self, Collider& othe
     std::shared_ptr<SceneObject> owner;
     if (body && &body->Object() != &self.Object()) owner = body->Object().shared_from_this();
     callOn(self.Object());
-    if (owner && !ObjectGone(*owner) && FindCollider(other.Id())) callOn(*owner);
+    if (owner && !ObjectGone(*owner) && other._known) callOn(*owner);
 }
 
 // ----------------------------------------------------------------------------------------

@@ -26,6 +26,21 @@ void Camera::OnEnable() {
 void Camera::OnDisable() { std::erase(Cameras(), this); }
 
 Camera* Camera::Main() {
+    // Only an active and enabled camera can be the main one, and every such camera is in
+    // the list: with one tagged candidate (the usual case) no search of the scene is needed.
+    Camera* only = nullptr;
+    int candidates = 0;
+    for (Camera* c : Cameras()) {
+        if (!c->IsActiveAndEnabled()) continue;
+        const SceneObject& o = c->Object();
+        if (o.IsTemplate() || o.IsDestroyed() || !o.ActiveInHierarchy() || !o.CompareTag("MainCamera")) continue;
+        if (o.GetComponent<Camera>() != c) continue;
+        only = c;
+        if (++candidates > 1) break;
+    }
+    if (candidates == 0) return nullptr;
+    if (candidates == 1) return only;
+    // More than one: the first in the scene's order wins.
     // The common case without allocating: the first tagged object has the camera.
     if (SceneObject* o = Scene::FindWithTag("MainCamera"))
         if (auto* c = o->GetComponent<Camera>(); c && c->IsActiveAndEnabled()) return c;
@@ -36,12 +51,39 @@ Camera* Camera::Main() {
 
 float Camera::Aspect() const { return static_cast<float>(Screen::Width()) / static_cast<float>(Screen::Height()); }
 
-Matrix4x4 Camera::ViewMatrix() const {
+const Camera::MatrixCache& Camera::Matrices() const {
+    MatrixCache& m = _matrices;
+    const Transform& t = GetTransform();
+    const int width = Screen::Width(), height = Screen::Height();
+    if (!m.Valid || m.Owner != &t || m.Version != t.Version() || m.FieldOfView != FieldOfView ||
+        m.NearClip != NearClip || m.FarClip != FarClip || m.OrthographicSize != OrthographicSize ||
+        m.Orthographic != Orthographic || m.Width != width || m.Height != height) {
+        m.View = BuildViewMatrix();
+        m.Projection = BuildProjectionMatrix();
+        m.Owner = &t;
+        m.Version = t.Version();
+        m.FieldOfView = FieldOfView;
+        m.NearClip = NearClip;
+        m.FarClip = FarClip;
+        m.OrthographicSize = OrthographicSize;
+        m.Orthographic = Orthographic;
+        m.Width = width;
+        m.Height = height;
+        m.Valid = true;
+    }
+    return m;
+}
+
+Matrix4x4 Camera::ViewMatrix() const { return Matrices().View; }
+
+Matrix4x4 Camera::ProjectionMatrix() const { return Matrices().Projection; }
+
+Matrix4x4 Camera::BuildViewMatrix() const {
     const Transform& t = GetTransform();
     return Matrix4x4::TRS(t.Position(), t.Rotation(), Vector3::One()).Inverse();
 }
 
-Matrix4x4 Camera::ProjectionMatrix() const {
+Matrix4x4 Camera::BuildProjectionMatrix() const {
     if (Orthographic) {
         const float h = OrthographicSize, w = OrthographicSize * Aspect();
         // Orthographic() maps z from near..far to -1..1 for a view along +Z.
@@ -51,8 +93,9 @@ Matrix4x4 Camera::ProjectionMatrix() const {
 }
 
 Vector3 Camera::WorldToViewportPoint(const Vector3& world) const {
-    const Vector3 view = ViewMatrix().MultiplyPoint3x4(world);
-    const Vector4 clip = ProjectionMatrix() * Vector4(view, 1.f);
+    const MatrixCache& m = Matrices();
+    const Vector3 view = m.View.MultiplyPoint3x4(world);
+    const Vector4 clip = m.Projection * Vector4(view, 1.f);
     const float w = Orthographic ? 1.f : (std::fabs(clip.w) < 1e-7f ? 1e-7f : clip.w);
     return {(clip.x / w + 1.f) * 0.5f, (clip.y / w + 1.f) * 0.5f, view.z};
 }

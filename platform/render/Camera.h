@@ -6,6 +6,7 @@
 // The renderer draws every active camera in increasing Depth, each first clearing as
 // its ClearMode says (Sky: the background colour, then the renderer's sky gradient
 // when one is set).
+#include <cstdint>
 #include <vector>
 
 #include "platform/math/Color.h"
@@ -52,6 +53,31 @@ public:
     Vector3 ScreenToWorldPoint(const Vector3& screen) const;
     Ray ScreenPointToRay(const Vector2& screen) const;
     Vector3 WorldToViewportPoint(const Vector3& world) const; // x, y in 0..1
+
+private:
+    // The view and projection as last built, kept while the transform, the settings above
+    // and the screen size stay the same (points are projected many times a frame). A copy
+    // starts without one.
+    struct MatrixCache {
+        MatrixCache() = default;
+        MatrixCache(const MatrixCache&) {}
+        MatrixCache& operator=(const MatrixCache&) {
+            Valid = false;
+            return *this;
+        }
+        bool Valid = false;
+        const Transform* Owner = nullptr;
+        uint64_t Version = 0;
+        float FieldOfView = 0.f, NearClip = 0.f, FarClip = 0.f, OrthographicSize = 0.f;
+        bool Orthographic = false;
+        int Width = 0, Height = 0;
+        Matrix4x4 View;
+        Matrix4x4 Projection;
+    };
+    const MatrixCache& Matrices() const;
+    Matrix4x4 BuildViewMatrix() const;
+    Matrix4x4 BuildProjectionMatrix() const;
+    mutable MatrixCache _matrices;
 };
 
 } // namespace Platform

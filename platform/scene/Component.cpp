@@ -12,9 +12,15 @@ namespace Platform {
 
 Transform& Component::GetTransform() const { return _object->GetTransform(); }
 
-bool Component::IsActiveAndEnabled() const {
-    return _enabled && _enabledCalled && _object != nullptr && _object->ActiveInHierarchy();
-}
+void Component::OnPhysicsStep() { Scene::DropHook(this, Scene::HookPhysicsStep); }
+void Component::OnFrame() { Scene::DropHook(this, Scene::HookFrame); }
+void Component::OnLateFrame() { Scene::DropHook(this, Scene::HookLateFrame); }
+
+void Component::OnCollisionStart(const Collision&) { _missingContactHooks |= 1u << static_cast<unsigned>(ContactHook::CollisionStart); }
+void Component::OnCollisionEnd(const Collision&) { _missingContactHooks |= 1u << static_cast<unsigned>(ContactHook::CollisionEnd); }
+void Component::OnTriggerEnter(Collider&) { _missingContactHooks |= 1u << static_cast<unsigned>(ContactHook::TriggerEnter); }
+void Component::OnTriggerStay(Collider&) { _missingContactHooks |= 1u << static_cast<unsigned>(ContactHook::TriggerStay); }
+void Component::OnTriggerExit(Collider&) { _missingContactHooks |= 1u << static_cast<unsigned>(ContactHook::TriggerExit); }
 
 void Component::SetEnabled(bool enabled) {
     if (_enabled == enabled) return;

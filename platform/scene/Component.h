@@ -4,6 +4,7 @@
 // active-and-enabled or stops being so, OnStart before its first frame, OnFrame every
 // frame, OnLateFrame after all OnFrame calls, OnPhysicsStep every fixed physics step and
 // OnDestroy when it is destroyed. Physics contact hooks are called by the physics service.
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -17,6 +18,8 @@ class Collider;
 struct Collision;
 class CloneContext;
 
+enum class ContactHook : uint8_t { CollisionStart, CollisionEnd, TriggerEnter, TriggerStay, TriggerExit };
+
 class Component : public std::enable_shared_from_this<Component> {
 public:
     Component() = default;
@@ -29,7 +32,7 @@ public:
     Transform& GetTransform() const;
     bool Enabled() const { return _enabled; }
     void SetEnabled(bool enabled);
-    bool IsActiveAndEnabled() const;
+    inline bool IsActiveAndEnabled() const;
     bool IsDestroyed() const { return _destroyRequested; }
     // Destroys this component (at the end of the frame).
     void Destroy();
@@ -40,6 +43,12 @@ public:
 
     std::weak_ptr<void> LifeToken() { return weak_from_this(); }
 
+    // False once the default (empty) form of the hook has run on this component: it has no
+    // such hook of its own, and the physics service need not call it again.
+    bool HasContactHook(ContactHook hook) const {
+        return (_missingContactHooks & (1u << static_cast<unsigned>(hook))) == 0;
+    }
+
     // Copies the component for a copied object; components that cannot be copied
     // log an error and give nullptr. Use PLATFORM_CLONEABLE(Type) to allow it.
     virtual std::shared_ptr<Component> CloneComponent() const;
@@ -47,20 +56,24 @@ public:
     virtual void OnCloned(const CloneContext& context) {}
     virtual std::string TypeName() const;
 
-    // Hooks, overridden as needed.
+    // Hooks, overridden as needed. The default OnFrame, OnLateFrame and OnPhysicsStep tell
+    // the scene that the component has no such hook, so it is not called again: an override
+    // must not call them.
     virtual void OnCreate() {}
     virtual void OnStart() {}
     virtual void OnEnable() {}
     virtual void OnDisable() {}
-    virtual void OnFrame() {}
-    virtual void OnLateFrame() {}
-    virtual void OnPhysicsStep() {}
+    virtual void OnFrame();
+    virtual void OnLateFrame();
+    virtual void OnPhysicsStep();
     virtual void OnDestroy() {}
-    virtual void OnCollisionStart(const Collision& collision) {}
-    virtual void OnCollisionEnd(const Collision& collision) {}
-    virtual void OnTriggerEnter(Collider& other) {}
-    virtual void OnTriggerStay(Collider& other) {}
-    virtual void OnTriggerExit(Collider& other) {}
+    // The default contact hooks mark themselves as missing (see HasContactHook); an
+    // override must not call them either.
+    virtual void OnCollisionStart(const Collision& collision);
+    virtual void OnCollisionEnd(const Collision& collision);
+    virtual void OnTriggerEnter(Collider& other);
+    virtual void OnTriggerStay(Collider& other);
+    virtual void OnTriggerExit(Collider& other);
     virtual void OnTransformParentChanged() {}
 
 private:
@@ -75,6 +88,8 @@ private:
     bool _enabledCalled = false; // OnEnable called and OnDisable not yet
     bool _destroyRequested = false;
     int _sceneIndex = -1;        // slot in the scene's list of live components
+    uint8_t _missingContactHooks = 0; // bits by ContactHook
+    int _hookIndex[3] = {-1, -1, -1}; // slots in the scene's lists of physics-step, frame and late-frame hooks
 };
 
 } // namespace Platform

@@ -1,6 +1,7 @@
 #include "platform/scene/Scene.h"
 
 #include <algorithm>
+#include <array>
 
 #include "platform/log/Log.h"
 #include "platform/scene/CloneContext.h"
@@ -13,6 +14,10 @@ struct SceneState {
     std::vector<std::shared_ptr<SceneObject>> Templates;
     std::vector<Component*> Live;           // holes (nullptr) are compacted at the end of the frame
     size_t Holes = 0;
+    // Per dispatched hook, the live components in Live's order less those found to have
+    // no such hook (holes compacted the same way).
+    std::array<std::vector<Component*>, 3> Hooks; // one per Scene::HookCount
+    std::array<size_t, 3> HookHoles{};
     std::vector<Component*> PendingStarts;
     std::vector<std::shared_ptr<SceneObject>> DestroyObjects;
     std::vector<std::shared_ptr<Component>> DestroyComponents;
@@ -58,6 +63,7 @@ struct SceneCopier {
             cc->_enabled = c->_enabled;
             ctx.Add(c.get(), cc.get());
             copy->_components.push_back(cc);
+            ++copy->_componentsVersion;
             comps.push_back(cc);
         }
         for (const auto& child : o._children) {
@@ -101,7 +107,7 @@ struct SceneCopier {
         }
         if (c->_created) c->OnDestroy();
         Scene::Unregister(c);
-        if (o) std::erase_if(o->_components, [c](const auto& p) { return p.get() == c; });
+        if (o && std::erase_if(o->_components, [c](const auto& p) { return p.get() == c; }) > 0) ++o->_componentsVersion;
     }
     static std::vector<std::shared_ptr<SceneObject>>& Children(SceneObject* o) { return o->_children; }
     static void ClearParent(SceneObject* o) { o->_parent = nullptr; }
@@ -219,8 +225,39 @@ std::shared_ptr<SceneObject> Scene::TakeFromParent(SceneObject* object) {
 }
 
 void Scene::Register(Component* c) {
-    c->_sceneIndex = static_cast<int>(S().Live.size());
-    S().Live.push_back(c);
+    static_assert(HookCount == 3, "one list per dispatched hook");
+    SceneState& s = S();
+    c->_sceneIndex = static_cast<int>(s.Live.size());
+    s.Live.push_back(c);
+    for (int h = 0; h < HookCount; ++h) {
+        auto& list = s.Hooks[static_cast<size_t>(h)];
+        c->_hookIndex[h] = static_cast<int>(list.size());
+        list.push_back(c);
+    }
+}
+
+void Scene::DropHook(Component* c, int hook) {
+    if (hook < 0 || hook >= HookCount) return;
+    SceneState& s = S();
+    auto& list = s.Hooks[static_cast<size_t>(hook)];
+    const int at = c->_hookIndex[hook];
+    if (at >= 0 && static_cast<size_t>(at) < list.size() && list[static_cast<size_t>(at)] == c) {
+        list[static_cast<size_t>(at)] = nullptr;
+        ++s.HookHoles[static_cast<size_t>(hook)];
+    }
+    c->_hookIndex[hook] = -1;
+}
+
+void Scene::CompactHooks() {
+    SceneState& s = S();
+    for (int h = 0; h < HookCount; ++h) {
+        auto& list = s.Hooks[static_cast<size_t>(h)];
+        size_t& holes = s.HookHoles[static_cast<size_t>(h)];
+        if (holes == 0 || holes * 4 < list.size()) continue;
+        std::erase(list, nullptr);
+        for (size_t i = 0; i < list.size(); ++i) list[i]->_hookIndex[h] = static_cast<int>(i);
+        holes = 0;
+    }
 }
 
 void Scene::Unregister(Component* c) {
@@ -230,6 +267,7 @@ void Scene::Unregister(Component* c) {
         ++S().Holes;
     }
     c->_sceneIndex = -1;
+    for (int h = 0; h < HookCount; ++h) DropHook(c, h);
     std::replace(S().PendingStarts.begin(), S().PendingStarts.end(), c, static_cast<Component*>(nullptr));
 }
 
@@ -253,29 +291,29 @@ void Scene::RunPendingStarts() {
 
 void Scene::DispatchPhysicsStep() {
     RunPendingStarts();
-    auto& live = S().Live;
-    const size_t n = live.size();
+    auto& list = S().Hooks[HookPhysicsStep];
+    const size_t n = list.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = live[i];
+        Component* c = list[i];
         if (c && c->_started && !c->_destroyRequested && c->IsActiveAndEnabled()) c->OnPhysicsStep();
     }
 }
 
 void Scene::DispatchFrame() {
     RunPendingStarts();
-    auto& live = S().Live;
-    const size_t n = live.size();
+    auto& list = S().Hooks[HookFrame];
+    const size_t n = list.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = live[i];
+        Component* c = list[i];
         if (c && c->_started && !c->_destroyRequested && c->IsActiveAndEnabled()) c->OnFrame();
     }
 }
 
 void Scene::DispatchLateFrame() {
-    auto& live = S().Live;
-    const size_t n = live.size();
+    auto& list = S().Hooks[HookLateFrame];
+    const size_t n = list.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = live[i];
+        Component* c = list[i];
         if (c && c->_started && !c->_destroyRequested && c->IsActiveAndEnabled()) c->OnLateFrame();
     }
 }
@@ -310,6 +348,7 @@ void Scene::EndOfFrame() {
         for (size_t i = 0; i < s.Live.size(); ++i) s.Live[i]->_sceneIndex = static_cast<int>(i);
         s.Holes = 0;
     }
+    CompactHooks();
     if (s.ReloadRequested) {
         s.ReloadRequested = false;
         Load();
@@ -350,6 +389,12 @@ void Scene::Clear(bool includingTemplates) {
     std::erase(s.Live, nullptr);
     for (size_t i = 0; i < s.Live.size(); ++i) s.Live[i]->_sceneIndex = static_cast<int>(i);
     s.Holes = 0;
+    for (int h = 0; h < HookCount; ++h) {
+        auto& list = s.Hooks[static_cast<size_t>(h)];
+        std::erase(list, nullptr);
+        for (size_t i = 0; i < list.size(); ++i) list[i]->_hookIndex[h] = static_cast<int>(i);
+        s.HookHoles[static_cast<size_t>(h)] = 0;
+    }
     if (includingTemplates) s.Templates.clear();
 }
 

@@ -62,6 +62,10 @@ private:
     friend class Transform;
     friend struct SceneCopier;
 
+    // The hooks the scene dispatches from lists of its own (the components that have them).
+    static constexpr int HookPhysicsStep = 0, HookFrame = 1, HookLateFrame = 2, HookCount = 3;
+    static void DropHook(Component* c, int hook);
+    static void CompactHooks();
     static void Register(Component* c);
     static void Unregister(Component* c);
     static void QueuePendingStart(Component* c);

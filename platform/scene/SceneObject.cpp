@@ -86,6 +86,7 @@ void SceneObject::Attach(std::shared_ptr<Component> component) {
     Component* c = component.get();
     c->_object = this;
     _components.push_back(std::move(component));
+    ++_componentsVersion;
     if (_isTemplate) return;
     Scene::Register(c);
     if (_activeInHierarchy && !_destroyRequested) {

@@ -3,6 +3,7 @@
 // a tag and an active flag. An object is active in the hierarchy when it and all of its
 // parents are active; only then do its components get their hooks. Destroy() is carried
 // out at the end of the frame; Ref handles read as none from then on.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -66,6 +67,8 @@ public:
     template <typename T> T* GetComponentInChildren(bool includeInactive = false) const;
     template <typename T> void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const;
     const std::vector<std::shared_ptr<Component>>& Components() const { return _components; }
+    // Grows whenever a component is added to or removed from the list above.
+    uint64_t ComponentsVersion() const { return _componentsVersion; }
 
     std::weak_ptr<void> LifeToken() { return weak_from_this(); }
 
@@ -88,6 +91,7 @@ private:
     std::string _name;
     Transform _transform{this};
     std::vector<std::shared_ptr<Component>> _components;
+    uint64_t _componentsVersion = 0;
     std::vector<std::shared_ptr<SceneObject>> _children;
     SceneObject* _parent = nullptr;
     bool _activeSelf = true;
@@ -132,6 +136,10 @@ template <typename T> void SceneObject::GetComponentsInChildren(std::vector<T*>&
     for (const auto& c : _components)
         if (auto* t = dynamic_cast<T*>(c.get()); t != nullptr && !c->_destroyRequested) out.push_back(t);
     for (const auto& child : _children) child->GetComponentsInChildren<T>(out, includeInactive);
+}
+
+inline bool Component::IsActiveAndEnabled() const {
+    return _enabled && _enabledCalled && _object != nullptr && _object->ActiveInHierarchy();
 }
 
 template <typename T> T* Component::GetComponent() const { return _object->GetComponent<T>(); }

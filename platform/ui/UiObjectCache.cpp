@@ -20,7 +20,8 @@ namespace {
 
 struct Entry {
     std::weak_ptr<void> Life;
-    std::vector<std::weak_ptr<void>> Components;
+    uint64_t ComponentsVersion = 0;
+    bool Built = false;
     UiObjectInfo Info;
 };
 
@@ -29,18 +30,15 @@ std::unordered_map<const SceneObject*, Entry>& Map() {
     return map;
 }
 
+// The object holds its components, so the list is the same while its version is.
 bool Valid(const Entry& e, const SceneObject& o) {
-    if (e.Life.expired()) return false;
-    const auto& comps = o.Components();
-    if (comps.size() != e.Components.size()) return false;
-    for (const auto& life : e.Components)
-        if (life.expired()) return false;
-    return true;
+    return e.Built && !e.Life.expired() && e.ComponentsVersion == o.ComponentsVersion();
 }
 
 void Build(Entry& e, const SceneObject& o) {
     e.Life = const_cast<SceneObject&>(o).LifeToken();
-    e.Components.clear();
+    e.ComponentsVersion = o.ComponentsVersion();
+    e.Built = true;
     UiObjectInfo& info = e.Info;
     info.Rect = nullptr;
     info.OwnCanvas = nullptr;
@@ -54,7 +52,6 @@ void Build(Entry& e, const SceneObject& o) {
     info.Ignorers.clear();
     for (const auto& c : o.Components()) {
         Component* raw = c.get();
-        e.Components.push_back(raw->LifeToken());
         if (dynamic_cast<UiBehaviour*>(raw) == nullptr && dynamic_cast<ILayoutElement*>(raw) == nullptr &&
             dynamic_cast<ILayoutController*>(raw) == nullptr)
             continue;

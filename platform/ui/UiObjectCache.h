@@ -2,8 +2,8 @@
 // UiObjectCache: the interface components of each object, found once by type and kept
 // until the object's components change (one is added, or one is gone), so the frame's
 // layout, drawing and pointer passes do not search every object's components each time.
-// An entry is checked on every lookup (the object's and its components' lifetime tokens
-// and their count), so it never hands out a component that no longer exists. A lookup may
+// An entry is checked on every lookup (the object's lifetime token and the version of its
+// component list), so it never hands out a component that no longer exists. A lookup may
 // rebuild an entry in place (its lists change, the entry stays where it is until Prune),
 // so callers that run other code while walking a list walk it by index.
 #include <cstddef>

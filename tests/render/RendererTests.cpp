@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <functional>
+#include <vector>
 
 #include "platform/log/Log.h"
 #include "platform/render/LineRenderer.h"
@@ -12,6 +14,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Overlay.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/render/Screen.h"
 #include "platform/render/Window.h"
 #include "tests/render/RenderTestScene.h"
 
@@ -216,6 +219,89 @@ TEST_F(RendererTest, CamerasAndSettings) {
     EXPECT_FLOAT_EQ(Renderer::GetLight().Intensity, 0.5f);
     Renderer::ResetForTests();
     EXPECT_FALSE(Renderer::HasSky());
+}
+
+// The camera keeps its matrices between calls: they must follow every input.
+struct CameraView {
+    Vector3 Screen;
+    std::vector<float> Matrices; // view then projection
+    bool operator==(const CameraView& o) const { return Screen == o.Screen && Matrices == o.Matrices; }
+};
+
+CameraView ViewOf(const Camera& camera, const Vector3& point) {
+    CameraView v{camera.WorldToScreenPoint(point), {}};
+    const Matrix4x4 view = camera.ViewMatrix(), projection = camera.ProjectionMatrix();
+    v.Matrices.assign(view.m, view.m + 16);
+    v.Matrices.insert(v.Matrices.end(), projection.m, projection.m + 16);
+    return v;
+}
+
+TEST_F(RendererTest, CameraProjectionFollowsItsTransformSettingsAndTheScreen) {
+    Camera* camera = MakeCamera("c", -10.f);
+    const Vector3 point(1.f, 2.f, 5.f);
+    auto fresh = [&] {
+        // What a camera built from scratch with the same settings reports.
+        SceneObject* o = SceneObject::Create("probe");
+        o->GetTransform().SetPositionAndRotation(camera->GetTransform().Position(), camera->GetTransform().Rotation());
+        Camera* c = o->AddComponent<Camera>();
+        c->FieldOfView = camera->FieldOfView;
+        c->NearClip = camera->NearClip;
+        c->FarClip = camera->FarClip;
+        c->Orthographic = camera->Orthographic;
+        c->OrthographicSize = camera->OrthographicSize;
+        const CameraView v = ViewOf(*c, point);
+        o->Destroy();
+        Scene::EndOfFrame();
+        return v;
+    };
+    CameraView before = ViewOf(*camera, point);
+    EXPECT_TRUE(before == fresh());
+    const std::vector<std::function<void()>> changes = {
+        [&] { camera->GetTransform().SetPosition({2.f, 0.f, -12.f}); },
+        [&] { camera->GetTransform().Rotate({0.f, 10.f, 0.f}); },
+        [&] { camera->FieldOfView = 40.f; },
+        [&] { camera->NearClip = 0.5f; },
+        [&] { camera->FarClip = 50.f; },
+        [&] { Screen::SetSize(1080, 1920); },
+        [&] { camera->Orthographic = true; },
+        [&] { camera->OrthographicSize = 8.f; },
+        [&] {
+            // A parent's move moves the camera too.
+            SceneObject* rig = SceneObject::Create("rig");
+            camera->GetTransform().SetParent(&rig->GetTransform());
+            rig->GetTransform().SetPosition({0.f, 3.f, 0.f});
+        },
+    };
+    for (size_t i = 0; i < changes.size(); ++i) {
+        changes[i]();
+        const CameraView now = ViewOf(*camera, point);
+        EXPECT_FALSE(now == before) << "change " << i;
+        EXPECT_TRUE(now == fresh()) << "change " << i;
+        before = now;
+    }
+    Screen::ResetForTests();
+}
+
+TEST_F(RendererTest, MainCameraIsTheFirstActiveTaggedCameraInSceneOrder) {
+    EXPECT_EQ(Camera::Main(), nullptr);
+    Camera* untagged = SceneObject::Create("plain")->AddComponent<Camera>();
+    EXPECT_EQ(Camera::Main(), nullptr);
+    Camera* b = MakeCamera("b");
+    EXPECT_EQ(Camera::Main(), b);
+    // Enabled later, but first in the scene: it wins once both are on.
+    SceneObject* first = SceneObject::Create("first");
+    first->GetTransform().SetSiblingIndex(0);
+    first->SetTag("MainCamera");
+    Camera* a = first->AddComponent<Camera>();
+    EXPECT_EQ(Camera::Main(), a);
+    a->SetEnabled(false);
+    EXPECT_EQ(Camera::Main(), b);
+    a->SetEnabled(true);
+    b->Object().SetActive(false);
+    EXPECT_EQ(Camera::Main(), a);
+    first->SetTag("Untagged");
+    EXPECT_EQ(Camera::Main(), nullptr);
+    EXPECT_NE(untagged, nullptr);
 }
 
 TEST(WindowTest, PointerPositionsArePixelsFromTheLowerLeft) {

@@ -239,4 +239,53 @@ TEST(EventTest, HandlersMayUnsubscribeAndDestroyTheSenderWhileRaised) {
     EXPECT_EQ(sender, nullptr);
 }
 
+
+// Components without a frame hook drop out of the scene's dispatch lists after their first
+// default call; the rest keep their order through drops, destruction and compaction.
+class Quiet : public Component {
+public:
+    PLATFORM_CLONEABLE(Quiet)
+};
+
+class Ticker : public Component {
+public:
+    PLATFORM_CLONEABLE(Ticker)
+    std::string Label;
+    void OnFrame() override { g_calls->push_back(Label + ":frame"); }
+    void OnLateFrame() override { g_calls->push_back(Label + ":late"); }
+    void OnPhysicsStep() override { g_calls->push_back(Label + ":step"); }
+};
+
+TEST_F(SceneTest, HookDispatchKeepsOrderAndSkipsComponentsWithoutHooks) {
+    std::vector<Ticker*> tickers;
+    for (int i = 0; i < 12; ++i) {
+        SceneObject* o = SceneObject::Create("o" + std::to_string(i));
+        for (int q = 0; q < 3; ++q) o->AddComponent<Quiet>();
+        Ticker* t = o->AddComponent<Ticker>();
+        t->Label = std::to_string(i);
+        tickers.push_back(t);
+    }
+    FrameLoop::RunFrame(Time::FixedDelta()); // one step; the quiet ones drop out here
+    auto expect = [&](const std::vector<int>& live) {
+        calls.clear();
+        FrameLoop::RunFrame(Time::FixedDelta());
+        std::vector<std::string> want;
+        for (const char* hook : {"step", "frame", "late"})
+            for (int i : live) want.push_back(std::to_string(i) + ":" + hook);
+        EXPECT_EQ(calls, want);
+    };
+    expect({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11});
+    // Destroy half (the lists compact at the end of the frame), switch one off and back on.
+    for (int i : {0, 2, 3, 5, 7, 9}) tickers[static_cast<size_t>(i)]->Object().Destroy();
+    tickers[4]->SetEnabled(false);
+    Scene::EndOfFrame();
+    expect({1, 6, 8, 10, 11});
+    tickers[4]->SetEnabled(true);
+    SceneObject* late = SceneObject::Create("late");
+    late->AddComponent<Ticker>()->Label = "12";
+    late->AddComponent<Quiet>();
+    FrameLoop::RunFrame(Time::FixedDelta()); // starts the new one
+    expect({1, 4, 6, 8, 10, 11, 12});
+}
+
 } // namespace
