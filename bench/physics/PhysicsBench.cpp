@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "bench/support/RawBulletWorld.h"
+#include "tests/support/AllocationCounter.h"
 #include "platform/log/Log.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"
@@ -25,7 +26,6 @@
 
 namespace {
 
-std::atomic<int64_t> g_news{0};
 std::atomic<int64_t> g_bulletAllocs{0};
 
 void* CountedBulletAlloc(size_t size) {
@@ -136,11 +136,11 @@ void BM_PegField(benchmark::State& state) {
     double layerSeconds = 0, rawSeconds = 0;
     int64_t steps = 0, layerNews = 0, layerBulletAllocs = 0, rawBulletAllocs = 0;
     for (auto _ : state) {
-        const int64_t news0 = g_news.load(), bt0 = g_bulletAllocs.load();
+        const int64_t news0 = AllocationCounter::Count(), bt0 = g_bulletAllocs.load();
         const auto t0 = Clock::now();
         LayerScene::StepOnce();
         const auto t1 = Clock::now();
-        layerNews += g_news.load() - news0;
+        layerNews += AllocationCounter::Count() - news0;
         layerBulletAllocs += g_bulletAllocs.load() - bt0;
         const int64_t bt1 = g_bulletAllocs.load();
         raw.StepOnce();
@@ -165,28 +165,3 @@ void BM_PegField(benchmark::State& state) {
 BENCHMARK(BM_PegField)->Arg(500)->Arg(1000)->Iterations(1200)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-// Counting global allocation for the whole binary (malloc underneath, so free is right).
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(size_t size) {
-    g_news.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](size_t size) {
-    g_news.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new(size_t size, std::align_val_t align) {
-    g_news.fetch_add(1, std::memory_order_relaxed);
-    const size_t a = static_cast<size_t>(align);
-    if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
-void operator delete[](void* p, size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, size_t, std::align_val_t) noexcept { std::free(p); }

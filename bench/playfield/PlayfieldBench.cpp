@@ -26,6 +26,7 @@
 #include "bench/support/RawBulletWorld.h"
 #include "core/config/GameConfigs.h"
 #include "core/constants/TagsAndLayers.h"
+#include "tests/support/AllocationCounter.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
@@ -49,7 +50,6 @@
 namespace {
 namespace fs = std::filesystem;
 
-std::atomic<int64_t> g_news{0};
 
 constexpr double FrameSeconds = 1.0 / 60.0;
 
@@ -243,11 +243,11 @@ void BM_GameFrameVsRawStep(benchmark::State& state) {
         liveSum += game.Live();
         state.ResumeTiming();
         const float before = Platform::Time::FixedTime();
-        const int64_t news0 = g_news.load(std::memory_order_relaxed);
+        const int64_t news0 = AllocationCounter::Count();
         const auto t0 = Clock::now();
         Platform::FrameLoop::RunFrame(FrameSeconds);
         const auto t1 = Clock::now();
-        news += g_news.load(std::memory_order_relaxed) - news0;
+        news += AllocationCounter::Count() - news0;
         const int steps = static_cast<int>(std::lround((Platform::Time::FixedTime() - before) / fixed));
         const auto t2 = Clock::now();
         raw.World.Step(fixed, steps);
@@ -287,60 +287,3 @@ void BM_GameFrameVsRawStep(benchmark::State& state) {
 BENCHMARK(BM_GameFrameVsRawStep)->Arg(200)->Arg(500)->Arg(1000)->Iterations(600)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-// Counting global allocation for the whole binary (malloc underneath, so free is right).
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(size_t size) {
-    g_news.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](size_t size) {
-    g_news.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new(size_t size, std::align_val_t align) {
-    g_news.fetch_add(1, std::memory_order_relaxed);
-    const size_t a = static_cast<size_t>(align);
-    if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](size_t size, std::align_val_t align) {
-    g_news.fetch_add(1, std::memory_order_relaxed);
-    const size_t a = static_cast<size_t>(align);
-    if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) return p;
-    throw std::bad_alloc();
-}
-// The nothrow forms too (the standard library's temporary buffers use them), so every
-// allocation pairs with the free below.
-void* operator new(size_t size, const std::nothrow_t&) noexcept {
-    g_news.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size ? size : 1);
-}
-void* operator new[](size_t size, const std::nothrow_t&) noexcept {
-    g_news.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size ? size : 1);
-}
-void* operator new(size_t size, std::align_val_t align, const std::nothrow_t&) noexcept {
-    g_news.fetch_add(1, std::memory_order_relaxed);
-    const size_t a = static_cast<size_t>(align);
-    return std::aligned_alloc(a, (size + a - 1) / a * a);
-}
-void* operator new[](size_t size, std::align_val_t align, const std::nothrow_t&) noexcept {
-    g_news.fetch_add(1, std::memory_order_relaxed);
-    const size_t a = static_cast<size_t>(align);
-    return std::aligned_alloc(a, (size + a - 1) / a * a);
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
-void operator delete[](void* p, size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, size_t, std::align_val_t) noexcept { std::free(p); }

@@ -2,78 +2,24 @@
 // operator new to count allocations while frames of running tweens are played.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/time/Time.h"
 #include "platform/tween/Tweens.h"
+#include "tests/support/AllocationCounter.h"
 
-namespace {
-std::atomic<long> g_allocations{0};
-std::atomic<bool> g_counting{false};
-
-void* Allocate(std::size_t size) {
-    if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (size == 0) size = 1;
-    if (void* p = std::malloc(size)) return p;
-    throw std::bad_alloc();
-}
-
-void* AllocateAligned(std::size_t size, std::align_val_t align) {
-    if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
-    const std::size_t a = static_cast<std::size_t>(align);
-    size = (size + a - 1) / a * a;
-    if (void* p = std::aligned_alloc(a, size == 0 ? a : size)) return p;
-    throw std::bad_alloc();
-}
-} // namespace
-
-void* operator new(std::size_t size) { return Allocate(size); }
-void* operator new[](std::size_t size) { return Allocate(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    try {
-        return Allocate(size);
-    } catch (...) {
-        return nullptr;
-    }
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    try {
-        return Allocate(size);
-    } catch (...) {
-        return nullptr;
-    }
-}
-void* operator new(std::size_t size, std::align_val_t align) { return AllocateAligned(size, align); }
-void* operator new[](std::size_t size, std::align_val_t align) { return AllocateAligned(size, align); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
 
 namespace {
 
 using namespace Platform;
 
-// Counts the allocations made while it lives.
-class AllocationCounter {
+// Counts the allocations made since it was made.
+class AllocationStretch {
 public:
-    AllocationCounter() {
-        g_allocations = 0;
-        g_counting = true;
-    }
-    ~AllocationCounter() { g_counting = false; }
-    long Count() const { return g_allocations.load(); }
+    AllocationStretch() { AllocationCounter::Start(); }
+    long Count() const { return AllocationCounter::Stop(); }
 };
 
 class TweenAllocationTest : public ::testing::Test {
@@ -114,7 +60,7 @@ TEST_F(TweenAllocationTest, FramesOfRunningTweensAllocateNothing) {
     }
     Tweens::Update(1.f / 60.f, 1.f / 60.f); // first frame: start values are read
     {
-        AllocationCounter counter;
+        AllocationStretch counter;
         for (int frame = 0; frame < 300; ++frame) Tweens::Update(1.f / 60.f, 1.f / 60.f);
         EXPECT_EQ(counter.Count(), 0);
     }
@@ -132,7 +78,7 @@ TEST_F(TweenAllocationTest, RecycledTweensComeFromThePool) {
         for (int i = 0; i < 10; ++i) Tweens::Update(0.01f, 0.01f); // they complete and die
     };
     wave(); // the pools and lists reach their size
-    AllocationCounter counter;
+    AllocationStretch counter;
     wave();
     wave();
     EXPECT_EQ(counter.Count(), 0) << "creating and killing tweens with small callbacks reuses pooled objects";
@@ -145,7 +91,7 @@ TEST_F(TweenAllocationTest, TheCounterSeesAllocations) {
     struct Big {
         double padding[8] = {};
     } big;
-    AllocationCounter counter;
+    AllocationStretch counter;
     // A capture too large for std::function's own storage goes to the heap.
     Tweens::To([&value, big] { return value + static_cast<float>(big.padding[0]); }, [&value](float v) { value = v; },
                1.f, 1.f);
