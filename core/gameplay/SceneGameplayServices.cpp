@@ -143,12 +143,10 @@ void SceneGameplayServices::InitializeMapManagers(GameplayController& controller
     GameplayController* c = &controller;
     if (cameraController != nullptr) cameraController->Initialize();
     if (numboSplashPool != nullptr) numboSplashPool->Initialize();
-    if (numboManager != nullptr) {
-        numboManager->Initialize(numboSplashPool);
-        numboManager->AddMoney.Subscribe(this, [c](float money, Vector3 position, Vector2 direction) {
-            c->NumboManager_AddMoney(money, position, direction);
-        });
-    }
+    // The ball manager drops its money listeners at every map unload; each normal map's
+    // preparation listens again (PrepareNormalLevel).
+    _controller = c;
+    if (numboManager != nullptr) numboManager->Initialize(numboSplashPool);
     if (boostManager != nullptr) boostManager->Initialize(c);
     if (popupOffersController != nullptr) popupOffersController->Initialize(c);
     if (passiveIncomeCalculator != nullptr) {
@@ -220,7 +218,15 @@ void SceneGameplayServices::PrepareBonusLevel(bool) {
 
 void SceneGameplayServices::PrepareNormalLevel(Level& level, int linearLevelIndex) {
     AttachPlayfieldPieces(level, linearLevelIndex);
-    if (numboManager != nullptr) numboManager->Prepare(level.RectBoundary());
+    if (numboManager != nullptr) {
+        numboManager->Prepare(level.RectBoundary());
+        // Once per map: a map prepared again without an unload (a retry) keeps one listener.
+        numboManager->AddMoney.Unsubscribe(this);
+        if (GameplayController* c = _controller)
+            numboManager->AddMoney.Subscribe(this, [c](float money, Vector3 position, Vector2 direction) {
+                c->NumboManager_AddMoney(money, position, direction);
+            });
+    }
     if (wheelSystemManager != nullptr) wheelSystemManager->LevelLoaded(&level);
     const GameConfigs& c = Configs();
     if (previousEarningsManager != nullptr)

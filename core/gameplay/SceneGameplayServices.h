@@ -146,6 +146,7 @@ private:
     std::unique_ptr<VaultManager> _vault;
     bool _warnedSpawn = false;
     bool _warnedBall = false;
+    GameplayController* _controller = nullptr; // set at InitializeMapManagers; lives in the same scene
     Level* _level = nullptr;
     Platform::Ref<Platform::Component> _levelLife;
     Platform::Ref<Platform::Component> _slotManager;

@@ -34,8 +34,6 @@ namespace {
 
 using Platform::Vector2;
 
-constexpr int FramesPerSecond = 60;
-
 UIManager* Ui() { return UIManager::Instance; }
 GameplayPanel* Gameplay() { return Ui() != nullptr ? Ui()->gameplayPanel.Get() : nullptr; }
 BoardPanel* Board() { return Gameplay() != nullptr ? Gameplay()->boardPanel.Get() : nullptr; }
@@ -76,22 +74,10 @@ protected:
     void SetUp() override { ASSERT_TRUE(_session.Start("first_time_player")); }
     void TearDown() override { _session.Stop(); }
 
-    // Frames of 1/60 s until the condition holds; false when it did not within the time.
     static bool RunUntil(const std::function<bool()>& condition, double seconds) {
-        for (int frame = 0; frame < static_cast<int>(seconds * FramesPerSecond); ++frame) {
-            if (condition()) return true;
-            Platform::FrameLoop::RunFrame(1.0 / FramesPerSecond);
-        }
-        return condition();
+        return GameSession::RunUntil(condition, seconds);
     }
-    // Plays the pointer script to its end.
-    static bool Play(Platform::ScriptedInput& script) {
-        script.Play();
-        const bool finished = RunUntil([&] { return script.Finished(); }, 10.0);
-        Platform::FrameLoop::RunFrame(1.0 / FramesPerSecond); // the destruction of replaced pieces
-        script.Stop();
-        return finished && !script.TimedOut();
-    }
+    static bool Play(Platform::ScriptedInput& script) { return GameSession::Play(script); }
 
     GameSession _session;
 };

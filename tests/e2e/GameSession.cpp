@@ -9,20 +9,28 @@
 #include "core/gameplay/GameplayController.h"
 #include "core/gameplay/SceneGameplayServices.h"
 #include "core/maps/LevelManager.h"
+#include "platform/input/ScriptedInput.h"
+#include "platform/scene/FrameLoop.h"
 #include "platform/scene/Scene.h"
 #include "platform/store/SettingsStore.h"
 
 namespace fs = std::filesystem;
 
 bool GameSession::Start(const std::string& name, std::optional<int> linearLevelIndex) {
+    std::vector<std::pair<std::string, int>> stored;
+    if (linearLevelIndex) stored.emplace_back("LinearLevelIndex", *linearLevelIndex);
+    return Start(name, stored);
+}
+
+bool GameSession::Start(const std::string& name, const std::vector<std::pair<std::string, int>>& storedInts) {
     _root = fs::temp_directory_path() / ("numberdrop_e2e_" + name + "_" + std::to_string(::getpid()));
     fs::remove_all(_root);
     fs::create_directories(_root);
     ::setenv("XDG_DATA_HOME", _root.string().c_str(), 1);
     const std::string store = (_root / "store.db").string();
-    if (linearLevelIndex) {
+    if (!storedInts.empty()) {
         if (!Platform::SettingsStore::Open(store)) return false;
-        Platform::SettingsStore::SetInt("LinearLevelIndex", *linearLevelIndex);
+        for (const auto& [key, value] : storedInts) Platform::SettingsStore::SetInt(key, value);
         Platform::SettingsStore::Flush();
         Platform::SettingsStore::Close();
     }
@@ -60,4 +68,21 @@ Level* GameSession::CurrentMap() {
     GameplayController* controller = manager->gameplayController.Get();
     if (controller == nullptr || controller->levelManager == nullptr) return nullptr;
     return controller->levelManager->CurrentLevelInstanceAsLevel;
+}
+
+bool GameSession::RunUntil(const std::function<bool()>& condition, double seconds) {
+    constexpr int FramesPerSecond = 60;
+    for (int frame = 0; frame < static_cast<int>(seconds * FramesPerSecond); ++frame) {
+        if (condition()) return true;
+        Platform::FrameLoop::RunFrame(1.0 / FramesPerSecond);
+    }
+    return condition();
+}
+
+bool GameSession::Play(Platform::ScriptedInput& script) {
+    script.Play();
+    const bool finished = RunUntil([&] { return script.Finished(); }, 10.0);
+    Platform::FrameLoop::RunFrame(1.0 / 60.0); // what the last step set off (destroyed pieces, panels)
+    script.Stop();
+    return finished && !script.TimedOut();
 }
