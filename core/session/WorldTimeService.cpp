@@ -102,14 +102,18 @@ void WorldTimeService::ResetSettings() { S() = Settings{}; }
 
 std::shared_ptr<Platform::HttpRequest> WorldTimeService::SendRequest(
     std::function<void(const Platform::HttpResult&)> onDone) {
-    return Platform::HttpClient::Get(SiteUrl(), S().TimeoutSeconds, std::move(onDone));
+    auto request = Platform::HttpClient::Get(SiteUrl(), S().TimeoutSeconds, std::move(onDone));
+    // ReadReply says why in the one line about the session going on without world time.
+    request->SetLogsFailure(false);
+    return request;
 }
 
 bool WorldTimeService::ReadReply(const Platform::HttpResult& result, int64_t& dateTime, std::string_view requester) {
     const std::string who(requester);
     if (!result.Ok()) {
         const std::string reason = result.Error.empty() ? "HTTP status " + std::to_string(result.Code) : result.Error;
-        Platform::Log::Error(who + ": world time request failed: " + reason);
+        // Offline play is normal: one line, and the game goes on undated.
+        Platform::Log::Warning(who + ": world time request failed: " + reason + "; the session runs without world time");
         return false;
     }
     if (result.Body.size() > MaxReplyBytes) {

@@ -2,11 +2,13 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <alsa/asoundlib.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/log/Log.h"
@@ -76,28 +78,42 @@ std::shared_ptr<Voice> MakeVoice(const AudioClip& clip) {
     return voice;
 }
 
+// ALSA prints its own lines to stderr for every device it fails to open; the game reports a
+// missing device once, in its own log.
+void QuietAlsa(const char*, int, const char*, int, const char*, ...) {}
+
+// SDL's audio with the given driver hint (null: SDL's own choice) and the mixer's device on it.
+bool OpenDevice(const char* driver, std::string& why) {
+    if (driver != nullptr) {
+        SDL_SetHint(SDL_HINT_AUDIODRIVER, driver);
+        SDL_setenv("SDL_AUDIODRIVER", driver, 1);
+    }
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        why = SDL_GetError();
+        return false;
+    }
+    if (Mix_OpenAudioDevice(DeviceRate, AUDIO_S16SYS, DeviceChannels, 1024, nullptr, 0) != 0) {
+        why = Mix_GetError();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 bool Audio::Init(bool headless) {
     AudioState& s = S();
     if (s.Initialized) return s.Device;
     s.Initialized = true;
-    if (headless) {
-        // Before SDL's audio starts: no real device for headless runs.
-        SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
-        SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
-    }
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        Log::Warning(std::string("Audio: no sound device (") + SDL_GetError() + "); the game plays silently");
+    snd_lib_error_set_handler(&QuietAlsa);
+    std::string why;
+    // Headless runs never want a real device.
+    if (!OpenDevice(headless ? "dummy" : nullptr, why)) {
+        Log::Warning("Audio: no sound device (" + why + "); the game plays silently");
         return false;
     }
     s.SdlAudio = true;
-    if (Mix_OpenAudioDevice(DeviceRate, AUDIO_S16SYS, DeviceChannels, 1024, nullptr, 0) != 0) {
-        Log::Warning(std::string("Audio: cannot open the sound device (") + Mix_GetError() + "); the game plays silently");
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        s.SdlAudio = false;
-        return false;
-    }
     Mix_AllocateChannels(Channels);
     ++s.Generation;
     s.Device = true;

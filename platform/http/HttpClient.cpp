@@ -351,7 +351,7 @@ void HttpClient::Poll() {
             s.Pending.erase(it);
         }
         const bool refused = f.Result.Error == "unsupported URL";
-        if (!f.Result.Ok() && !refused) Log::Warning("HTTP GET " + Printable(request->Url()) + " failed: " + f.Result.Error);
+        if (!f.Result.Ok() && !refused && request->LogsFailure()) Log::Warning("HTTP GET " + Printable(request->Url()) + " failed: " + f.Result.Error);
         request->Finish(std::move(f.Result), false);
         std::function<void(const HttpResult&)> onDone = std::move(request->_onDone);
         request->_onDone = nullptr;

@@ -24,6 +24,9 @@ public:
     // Stops the request: it will never call back, and it is done at once with Error
     // "cancelled". No effect on a request that is already done.
     void Cancel();
+    // The client logs a failed transfer unless the caller reports its failures itself.
+    void SetLogsFailure(bool logs) { _logsFailure = logs; }
+    bool LogsFailure() const { return _logsFailure; }
 
 private:
     friend class HttpClient;
@@ -37,6 +40,7 @@ private:
     HttpResult _result;
     bool _done = false;
     bool _cancelled = false;
+    bool _logsFailure = true;
 };
 
 } // namespace Platform

@@ -248,7 +248,15 @@ TEST_F(SessionClockTest, EveryFailedReplyLeavesTheSessionUndated) {
         EXPECT_FALSE(clock->CurrentSessionStart()) << c.Name;
         EXPECT_EQ(clock->AwayTime(), 0) << c.Name;
         EXPECT_TRUE(events.empty()) << c.Name;
-        EXPECT_TRUE(log.Contains(c.Logged, LogLevel::Error)) << c.Name;
+        // A service that cannot be reached is ordinary offline play: one warning, no error; a
+        // reply that is wrong is an error.
+        const bool unreachable = std::string_view(c.Logged) == "request failed" ||
+                                 std::string_view(c.Logged).starts_with("HTTP status");
+        EXPECT_TRUE(log.Contains(c.Logged, unreachable ? LogLevel::Warning : LogLevel::Error)) << c.Name;
+        if (unreachable) {
+            EXPECT_TRUE(log.Contains("the session runs without world time", LogLevel::Warning)) << c.Name;
+            EXPECT_EQ(log.Count(LogLevel::Warning) + log.Count(LogLevel::Error), 1) << c.Name;
+        }
     }
 }
 
