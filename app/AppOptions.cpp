@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 #include <string_view>
 
 namespace {
@@ -24,11 +26,11 @@ const char* AppOptions::Usage() {
            "  --headless            run without a window (null renderer, fixed 1/60 s step)\n"
            "  --frames N            stop after N frames\n"
            "  --seconds S           stop after S seconds of frames\n"
-           "  --screenshot FILE     write a PNG of the window after --frames frames\n"
-           "  --data DIR            configuration and map files (default: data)\n"
+           "  --screenshot FILE     write a PNG of the window at the end of the run (default length 60 frames)\n"
+           "  --data DIR            configuration and map files (default: the source tree's data/)\n"
            "  --store FILE          settings store file (default: the user's data directory)\n"
            "  --log FILE            also write the log to FILE\n"
-           "  --input FILE          scripted pointer input (JSON) for headless runs\n"
+           "  --input FILE          scripted pointer input (JSON steps, window pixels from the lower left)\n"
            "  --remote-values FILE  local remote-configuration values (JSON)\n"
            "  --world-time-host URL the world-time web service (default https://timeapi.io)\n"
            "  --world-time-timeout S seconds to wait for its reply (default 30)\n"
@@ -63,7 +65,7 @@ AppOptions AppOptions::Parse(int argc, char** argv) {
         } else if (arg == "--screenshot") {
             value(o.ScreenshotPath);
         } else if (arg == "--data") {
-            value(o.DataDirectory);
+            o.DataDirectoryGiven = value(o.DataDirectory);
         } else if (arg == "--store") {
             value(o.StorePath);
         } else if (arg == "--log") {
@@ -92,6 +94,16 @@ AppOptions AppOptions::Parse(int argc, char** argv) {
             o.Errors.push_back("Unknown option: " + arg);
         }
     }
-    if (!o.ScreenshotPath.empty() && o.Frames < 0) o.Frames = 60;
+    // A screenshot is taken at the end of the run; without a length the run is 60 frames.
+    if (!o.ScreenshotPath.empty() && o.Frames < 0 && o.Seconds < 0) o.Frames = 60;
+    if (!o.DataDirectoryGiven) o.DataDirectory = DefaultDataDirectory();
     return o;
+}
+
+std::string AppOptions::DefaultDataDirectory() {
+#ifdef GAME_SOURCE_DATA_DIR
+    std::error_code ec;
+    if (std::filesystem::is_directory(GAME_SOURCE_DATA_DIR, ec)) return GAME_SOURCE_DATA_DIR;
+#endif
+    return "data";
 }

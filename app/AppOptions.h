@@ -8,10 +8,11 @@ struct AppOptions {
     bool Headless = false;
     int64_t Frames = -1;          // stop after this many frames (-1: run until quit)
     double Seconds = -1.0;        // stop after this much game-loop time (-1: no limit)
-    std::string DataDirectory = "data";
+    std::string DataDirectory;    // configuration and maps; empty until Parse picks the default
+    bool DataDirectoryGiven = false;
     std::string StorePath;        // settings store file; empty: the user's data directory
     std::string LogPath;          // log file; empty: none
-    std::string ScreenshotPath;   // write a PNG after Frames frames
+    std::string ScreenshotPath;   // write a PNG at the end of the run (--frames or --seconds)
     std::string InputScript;      // scripted pointer input (headless)
     std::string RemoteValuesPath; // local stand-in for remote configuration
     std::string WorldTimeHost;    // the world-time service (default in the session clock)
@@ -23,5 +24,8 @@ struct AppOptions {
     std::vector<std::string> Errors;
 
     static AppOptions Parse(int argc, char** argv);
+    // The data folder when --data is not given: the source tree's data/ the program was built
+    // from, when it is there, else data/ in the working folder.
+    static std::string DefaultDataDirectory();
     static const char* Usage();
 };

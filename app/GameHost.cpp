@@ -1,10 +1,13 @@
 #include "app/GameHost.h"
 
 #include <chrono>
+#include <filesystem>
+#include <system_error>
 #include <thread>
 
 #include "app/EngineRuntime.h"
 #include "app/GameScene.h"
+#include "core/maps/MapDescriptionReader.h"
 #include "core/session/WorldTimeService.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/log/Log.h"
@@ -25,7 +28,21 @@ bool GameHost::ReachedEnd(int64_t frames, double seconds) const {
     return false;
 }
 
+bool GameHost::HasReadableMap() const {
+    const std::string folder = _options.DataDirectory + "/maps";
+    std::error_code ec;
+    if (!std::filesystem::is_directory(folder, ec) || MapDescriptionReader::ReadFolder(folder).empty()) {
+        Log::Error("No map can be read from " + folder + "; the game cannot start (give the data folder with --data DIR)");
+        return false;
+    }
+    return true;
+}
+
 int GameHost::Run() {
+    // What can be refused is checked before anything is opened.
+    if (!_options.WorldTimeHost.empty() && !WorldTimeService::SetHost(_options.WorldTimeHost)) return 2;
+    if (!_options.WorldTimeTimeout.empty() && !WorldTimeService::SetTimeoutSeconds(_options.WorldTimeTimeout)) return 2;
+    if (!HasReadableMap()) return 1;
     EngineSettings settings;
     settings.Headless = _options.Headless;
     settings.Editor = _options.Editor;
@@ -34,8 +51,6 @@ int GameHost::Run() {
     settings.Width = _options.Width;
     settings.Height = _options.Height;
     EngineRuntime::Start(settings);
-    if (!_options.WorldTimeHost.empty() && !WorldTimeService::SetHost(_options.WorldTimeHost)) return 2;
-    if (!_options.WorldTimeTimeout.empty() && !WorldTimeService::SetTimeoutSeconds(_options.WorldTimeTimeout)) return 2;
     if (!_options.Headless && !EngineRuntime::HasWindow() && !_options.ScreenshotPath.empty()) {
         Log::Error("A screenshot needs a window");
         EngineRuntime::Stop();
@@ -61,13 +76,13 @@ int GameHost::Run() {
 }
 
 int GameHost::RunHeadless() {
-    const double step = 1.0 / 60.0;
+    constexpr int FramesPerSecond = 60;
+    const double step = 1.0 / FramesPerSecond;
     int64_t frames = 0;
-    double seconds = 0.0;
-    while (!ReachedEnd(frames, seconds)) {
+    // Counted in whole frames: --seconds 5 is 300 frames, not one more from summed rounding.
+    while (!ReachedEnd(frames, static_cast<double>(frames) / FramesPerSecond)) {
         FrameLoop::RunFrame(step);
         ++frames;
-        seconds += step;
     }
     Log::Info("Headless run finished after " + std::to_string(frames) + " frames");
     return 0;

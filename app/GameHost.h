@@ -12,6 +12,8 @@ private:
     int RunHeadless();
     int RunWindowed();
     bool ReachedEnd(int64_t frames, double seconds) const;
+    // False (with one line) when the data folder holds no map the game can play.
+    bool HasReadableMap() const;
 
     AppOptions _options;
 };
