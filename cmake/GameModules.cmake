@@ -30,13 +30,15 @@ endfunction()
 
 # game_test(NAME SOURCES ... LIBS ... [LABEL unit|e2e|screenshot])
 # A GoogleTest executable; every test case becomes a CTest test. Tests labelled
-# "unit" (the default) are run a second time under the sanitizers in CI.
+# "unit" (the default) are run a second time under the sanitizers in CI. Every test program
+# runs with a temporary XDG_DATA_HOME of its own (tests/support/TestDataHome.cpp).
 function(game_test NAME)
   cmake_parse_arguments(T "" "LABEL" "SOURCES;LIBS" ${ARGN})
   if(NOT T_LABEL)
     set(T_LABEL unit)
   endif()
-  add_executable(${NAME} ${T_SOURCES})
+  # Each test program gets a temporary data folder of its own (never the player's).
+  add_executable(${NAME} ${T_SOURCES} ${CMAKE_SOURCE_DIR}/tests/support/TestDataHome.cpp)
   target_link_libraries(${NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main game_includes)
   gtest_discover_tests(${NAME} PROPERTIES LABELS ${T_LABEL} DISCOVERY_TIMEOUT 60)
 endfunction()

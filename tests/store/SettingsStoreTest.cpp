@@ -622,6 +622,8 @@ TEST_F(SettingsStoreTest, DefaultPathFollowsTheEnvironment) {
     }
     EXPECT_TRUE(fs::is_directory(home + "/.local/share/numberdrop"));
     EXPECT_FALSE(fs::exists("relative"));
+    // The test sets every variable the default depends on, whatever the caller's environment holds.
+    ScopedEnv noXdg("XDG_DATA_HOME", std::nullopt);
     ASSERT_TRUE(SettingsStore::Open(SettingsStore::DefaultPath()));
     EXPECT_EQ(SettingsStore::Path(), home + "/.local/share/numberdrop/settings.db");
 }

@@ -1,0 +1,41 @@
+// Every test program runs with a data folder of its own: XDG_DATA_HOME points into a fresh
+// temporary folder (removed at exit) and NUMBERDROP_STORE is cleared, so no test reads or writes
+// the player's save, analytics or remote values, whatever the caller's environment holds. Tests
+// that need another folder set their own. Linked into each test program by game_test().
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <unistd.h>
+
+namespace {
+
+class TestDataHome {
+public:
+    TestDataHome() {
+        std::error_code ec;
+        std::string pattern = (std::filesystem::temp_directory_path(ec) / "numberdrop-test-XXXXXX").string();
+        if (ec || ::mkdtemp(pattern.data()) == nullptr) {
+            // Never fall back to the player's folder.
+            std::fprintf(stderr, "tests: no temporary data folder could be made; not running\n");
+            std::_Exit(1);
+        }
+        _folder = pattern;
+        ::setenv("XDG_DATA_HOME", _folder.c_str(), 1);
+        ::unsetenv("NUMBERDROP_STORE");
+    }
+    ~TestDataHome() {
+        std::error_code ec;
+        std::filesystem::remove_all(_folder, ec);
+    }
+    TestDataHome(const TestDataHome&) = delete;
+    TestDataHome& operator=(const TestDataHome&) = delete;
+
+private:
+    std::string _folder;
+};
+
+const TestDataHome home;
+
+} // namespace
