@@ -43,10 +43,11 @@ bool InGameplay() {
 }
 bool OnNormalMap() { return InGameplay() && GameSession::CurrentMap() != nullptr; }
 
+// The middle of a widget on the screen (its pivot may lie on an edge).
 Vector2 ScreenPointOf(Platform::SceneObject& object) {
-    Vector2 point;
-    Platform::RectTransform::Of(object).GetScreenPoint(point);
-    return point;
+    Vector2 corners[4];
+    if (!Platform::RectTransform::Of(object).GetScreenCorners(corners)) return {};
+    return (corners[0] + corners[2]) * 0.5f;
 }
 
 // Grinder money credited since the map started: the map's own total and the wallet's "Grinder"
@@ -116,8 +117,7 @@ protected:
     // CONTINUE on the finish screen tapped; true once the game is back in play.
     static bool TapContinue() {
         Platform::ScriptedInput tap;
-        const Vector2 at = ScreenPointOf(FinishSuccess()->continueButton->Object());
-        tap.Wait(30).MoveTo(at).Wait(2).Press(at).Wait(2).Release().Wait(2);
+        tap.Wait(30).Tap(ScreenPointOf(FinishSuccess()->continueButton->Object())).Wait(2);
         if (!GameSession::Play(tap)) {
             ADD_FAILURE() << "the CONTINUE tap did not play";
             return false;
