@@ -485,11 +485,13 @@ void GameManager::SendGrinderTransaction() {
 
 int GameManager::GetNextMapPrice() const {
     const GameConfigs* configs = Configs();
-    if (configs == nullptr || configs->LevelUpPriceMultiplier.empty()) return 0;
+    if (configs == nullptr) return GenericUtilities::UnbuyablePrice;
     // The table continues in saturating 32-bit steps; the product is formed in decimal (from
-    // the multiplier's float value) so a large base neither loses figures nor wraps.
-    const int base = GenericUtilities::GetContinousData(std::span<const int>(configs->LevelUpPriceMultiplier),
-                                                        LinearLevelIndex());
+    // the multiplier's float value) so a large base neither loses figures nor wraps. A table
+    // that gives no price makes the next map unbuyable, never free.
+    const int base = GenericUtilities::PriceFromTable(std::span<const int>(configs->LevelUpPriceMultiplier),
+                                                      LinearLevelIndex(), "LevelUpPriceMultiplier");
+    if (base == GenericUtilities::UnbuyablePrice) return base;
     const float multiplier = MoneyTransferPriceHandler != nullptr ? MoneyTransferPriceHandler->NextMapMultiplier() : 1.f;
     const Platform::Decimal product = Platform::Decimal(base) * Platform::Decimal::FromFloat(multiplier);
     const int price = Mathd::ConvertToIntSafe(Mathd::Round(product));

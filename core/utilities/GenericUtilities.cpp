@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "core/utilities/KaltroExtensions.h"
@@ -140,6 +142,21 @@ int GenericUtilities::GetContinousData(std::span<const int> table, int index) {
     const int64_t steps = static_cast<int64_t>(at) - static_cast<int64_t>(count - 1);
     const int64_t value = NumberConvert::SaturatingAdd(last, NumberConvert::SaturatingMultiply(step, steps));
     return NumberConvert::ClampToInt32(value);
+}
+
+int GenericUtilities::PriceFromTable(std::span<const int> table, int index, std::string_view tableName) {
+    const int price = table.empty() ? -1 : GetContinousData(table, index);
+    // A real price saturates one below UnbuyablePrice.
+    if (price >= 0) return std::min(price, UnbuyablePrice - 1);
+    // Said once per table: the buttons ask for their price every frame.
+    static std::set<std::string, std::less<>> reported;
+    if (reported.find(tableName) == reported.end()) {
+        reported.emplace(tableName);
+        Platform::Log::Error(std::string("Price table ") + std::string(tableName) +
+                             (table.empty() ? " is empty" : " gives a negative price") +
+                             "; what it prices cannot be bought");
+    }
+    return UnbuyablePrice;
 }
 
 float GenericUtilities::GetContinousData(std::span<const float> table, int index) {

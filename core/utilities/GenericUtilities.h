@@ -71,6 +71,14 @@ public:
     static int GetContinousData(std::span<const int> table, int index);
     static float GetContinousData(std::span<const float> table, int index);
     static std::string GetContinousData(std::span<const std::string> table, int index);
+    // --- Prices from per-level tables. UnbuyablePrice is the price of what cannot be bought:
+    // wallets refuse it (PlayerWallet::UnbuyablePrice), so a table that cannot give a real
+    // price makes nothing free.
+    static constexpr int UnbuyablePrice = 2147483647;
+    // The table's entry as GetContinousData reads it, at most UnbuyablePrice - 1; an empty
+    // table, or an entry below 0 (also one continued below 0), gives UnbuyablePrice with one
+    // error line per table name.
+    static int PriceFromTable(std::span<const int> table, int index, std::string_view tableName);
     // The level whose entry first exceeds value, continued past the end of the table.
     static int FindIndexFromContinousData(std::span<const int> table, int value);
     // The first entry within deviation above value, else the continued index (-1 for a

@@ -10,6 +10,9 @@
 #include "platform/log/Log.h"
 #include "platform/store/SettingsStore.h"
 
+static_assert(PlayerWallet::UnbuyablePrice == GenericUtilities::UnbuyablePrice,
+              "price tables and wallets agree on the price of what cannot be bought");
+
 using Platform::Log;
 using Platform::SettingsStore;
 using Platform::Vector2;
@@ -24,13 +27,13 @@ PlayerWallet::PlayerWallet(std::string dataPrefKey, int32_t initialAmount, int32
 
 int32_t PlayerWallet::CurrencyAmount() const {
     const int32_t stored = SettingsStore::GetInt(_dataPrefKey, _initialAmount);
-    if (stored < 0) {
-        // Only bad saved data can hold a negative balance: read it as empty.
-        Log::Error(Platform::TextFormat::Format("PlayerWallet {0} holds a negative balance ({1}); reading it as 0.",
-                                                _dataPrefKey, stored));
-        return 0;
-    }
-    return stored;
+    if (stored >= 0) return stored;
+    // Only bad saved data holds a negative balance: it is mended to 0 in the store, so this
+    // is said once.
+    Log::Error(Platform::TextFormat::Format("PlayerWallet {0} held a negative balance ({1}); 0 is stored.",
+                                            _dataPrefKey, stored));
+    StoreAmount(0);
+    return 0;
 }
 
 void PlayerWallet::StoreAmount(int32_t amount) const { SettingsStore::SetInt(_dataPrefKey, amount); }
@@ -72,7 +75,7 @@ void PlayerWallet::AddCurrency(int32_t currencyAmount, std::string_view source, 
 }
 
 bool PlayerWallet::TryPurchase(int32_t price, std::string_view transactionSource) {
-    if (price < 0 || price > CurrencyAmount()) {
+    if (price < 0 || price == UnbuyablePrice || price > CurrencyAmount()) {
         OnPurchaseFailedWithInsufficientFunds.Raise();
         return false;
     }
@@ -80,7 +83,9 @@ bool PlayerWallet::TryPurchase(int32_t price, std::string_view transactionSource
     return true;
 }
 
-bool PlayerWallet::IsFundsEnough(int32_t price) const { return price >= 0 && CurrencyAmount() >= price; }
+bool PlayerWallet::IsFundsEnough(int32_t price) const {
+    return price >= 0 && price != UnbuyablePrice && CurrencyAmount() >= price;
+}
 
 void PlayerWallet::SetExactCurrency(int32_t newCurrencyAmount) {
     if (newCurrencyAmount < 0) {

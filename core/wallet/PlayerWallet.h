@@ -20,6 +20,9 @@ public:
 
     // The balance stored when a sum leaves the 32-bit range.
     static constexpr int32_t SaturatedAmount = 2147483646;
+    // The price of what cannot be bought (a price table that gives none): never paid, even
+    // by a balance of 2147483647.
+    static constexpr int32_t UnbuyablePrice = 2147483647;
 
     PlayerWallet(std::string dataPrefKey, int32_t initialAmount, int32_t iconIndex, bool useSymbolIncrease,
                  GameCamera gameCamera = GameCamera());

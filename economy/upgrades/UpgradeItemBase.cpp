@@ -10,14 +10,15 @@
 
 namespace {
 
-int TablePrice(std::span<const int> table, int level) {
-    if (table.empty()) return 0;
+int TablePrice(std::span<const int> table, int level, std::string_view tableName) {
     const int index = level > 0 ? level - 1 : 0;
-    return GenericUtilities::GetContinousData(table, index);
+    return GenericUtilities::PriceFromTable(table, index, tableName);
 }
 
-// price x multiplier in decimal, rounded half to even, saturated to 0 .. 2147483646.
+// price x multiplier in decimal, rounded half to even, saturated to 0 .. 2147483646; a price
+// that cannot be paid stays so.
 int ScaledPrice(int price, float multiplier) {
+    if (price == GenericUtilities::UnbuyablePrice) return price;
     const Platform::Decimal product = Platform::Decimal(price) * Platform::Decimal::FromFloat(multiplier);
     const int result = Mathd::ConvertToIntSafe(Mathd::Round(product));
     return result < 0 ? 0 : result;
@@ -30,9 +31,13 @@ int UpgradeItemBase::Level() const {
     return level < 1 ? 1 : level;
 }
 
-int UpgradeItemBase::GetPriceForLevel(int level) const { return TablePrice(PriceTable(), level); }
+int UpgradeItemBase::GetPriceForLevel(int level) const {
+    return TablePrice(PriceTable(), level, std::string(Key()) + " prices");
+}
 
-int UpgradeItemBase::GetGoldPriceForLevel(int level) const { return TablePrice(GoldPriceTable(), level); }
+int UpgradeItemBase::GetGoldPriceForLevel(int level) const {
+    return TablePrice(GoldPriceTable(), level, std::string(Key()) + " gold prices");
+}
 
 int UpgradeItemBase::Price() const {
     const float multiplier = GameManager::Instance != nullptr ? GameManager::Instance->SoftCurrencyMultiplierForLevel : 1.f;

@@ -429,11 +429,12 @@ void NumboControllerBase::NumboDuplication(const NumboBumperHit& hit, const Vect
         CollidedSlotControllers.push_back(hit.Slot);
         if (Configs().NumboDestroyBumperOnCollision) NumboLinks::DestroySlotBumper(*slot);
     }
-    const int count = Configs().NumboDuplicateCount;
+    const int count = std::clamp(Configs().NumboDuplicateCount, 0, MaxClonesPerHit);
     for (int i = 0; i < count; ++i) MakeClone(velocity);
 }
 
 void NumboControllerBase::MakeClone(const Vector3& velocity) {
+    if (NumboManager* manager = Manager.Get(); manager != nullptr && !manager->HasRoomForBall()) return;
     Transform& t = GetTransform();
     SceneObject* copy = Scene::Instantiate(Object(), t.Position(), t.Rotation());
     if (copy == nullptr) return;

@@ -32,6 +32,8 @@ public:
     static constexpr const char* ColorID = "_Color";
     // Seconds a clone stays off the ball layer.
     static constexpr float CloneIgnoreCollisionDuration = 1.f;
+    // The most clones one bumper hit makes, whatever NumboDuplicateCount says.
+    static constexpr int MaxClonesPerHit = 10;
     // Arithmetic results above the 32-bit range become this (and are cut at the next hit).
     static constexpr float NumberCeiling = 2147483648.f;
     // A ball never turns, so it can perch where a rolling ball would not (on a ridge, on

@@ -11,7 +11,7 @@
 using namespace Platform;
 
 NumboManager::NumboManager(const NumboManager& other)
-    : Component(other), numboControllerTemplates(other.numboControllerTemplates) {}
+    : Component(other), numboControllerTemplates(other.numboControllerTemplates), MaxBallsInPlay(other.MaxBallsInPlay) {}
 
 void NumboManager::Initialize(NumboDestructionParticleSystemPool* pool) {
     ActiveNumboControllers.clear();
@@ -34,12 +34,25 @@ NumboControllerBase* NumboManager::SpawnNumboController(int startValue, const Fa
                                  spout.SpawnPosition());
 }
 
+bool NumboManager::HasRoomForBall() {
+    if (ActiveNumboControllers.size() < MaxBallsInPlay) {
+        _fullReported = false;
+        return true;
+    }
+    if (!_fullReported) {
+        _fullReported = true;
+        Log::Warning("NumboManager: " + std::to_string(MaxBallsInPlay) + " balls are in play; no more are made until some are ground");
+    }
+    return false;
+}
+
 NumboControllerBase* NumboManager::CreateNumboController(float startNumber, float dropSpeed, const Vector3& direction,
                                                          const Vector3& position) {
     if (!IsInitialized || _choosenNumboControllerForm == nullptr) {
         Log::Error("NumboManager cannot create a ball before it is initialised with a template");
         return nullptr;
     }
+    if (!HasRoomForBall()) return nullptr;
     SceneObject* copy = Scene::Instantiate(*_choosenNumboControllerForm, position, Quaternion::Identity());
     NumboControllerBase* ball = copy != nullptr ? copy->GetComponent<NumboControllerBase>() : nullptr;
     if (ball == nullptr) {

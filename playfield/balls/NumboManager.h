@@ -29,8 +29,16 @@ public:
     // Ball templates (template objects carrying a NumboControllerBase), one per visual form.
     std::vector<Platform::SceneObject*> numboControllerTemplates;
 
+    // The most balls in play at once: no spout, clone or configured value can make a frame
+    // unbounded. A new ball past it is not made (said once until the count drops again).
+    static constexpr size_t DefaultMaxBallsInPlay = 2000;
+    size_t MaxBallsInPlay = DefaultMaxBallsInPlay;
+
     bool IsInitialized = false;
     std::vector<Platform::Ref<NumboControllerBase>> ActiveNumboControllers;
+
+    // False (with the line) when MaxBallsInPlay balls are in play.
+    bool HasRoomForBall();
 
     // (money, world position, screen direction)
     Platform::Event<float, Platform::Vector3, Platform::Vector2> AddMoney;
@@ -66,4 +74,5 @@ private:
     Platform::SceneObject* _choosenNumboControllerForm = nullptr;
     NumboDestructionParticleSystemPool* _numboDestructionParticleSystem = nullptr;
     Platform::Rect _safeRectConstraint;
+    bool _fullReported = false;
 };

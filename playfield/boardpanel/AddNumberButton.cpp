@@ -1,5 +1,6 @@
 #include "playfield/boardpanel/AddNumberButton.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "core/config/GameConfigs.h"
@@ -21,7 +22,9 @@ int AddNumberButton::PriceFor(int saleCount, float moneyMultiplier) {
         Platform::Log::Error("AddNumberButton: no configuration; the price is 0");
         return 0;
     }
-    const int entry = GetContinousData(configs->AddNumberButtonPriceMultiplier, saleCount);
+    const int entry = GenericUtilities::PriceFromTable(configs->AddNumberButtonPriceMultiplier, std::max(saleCount, 0),
+                                                       "AddNumberButtonPriceMultiplier");
+    if (entry == GenericUtilities::UnbuyablePrice) return entry;
     const float price = static_cast<float>(entry) * moneyMultiplier;
     const int32_t rounded = Platform::NumberConvert::RoundToInt32Saturating(static_cast<double>(price));
     return rounded < 0 ? 0 : rounded;

@@ -122,7 +122,9 @@ int BoardPanel::RandomOfferGoldPrice(int highestLevel, bool multiplication) {
     const GameConfigs& configs = Configs();
     const std::vector<int>& table = multiplication ? configs.AddFreeBumperMultiplyOperationGoldPriceList
                                                    : configs.AddFreeBumperAddOperationGoldPriceList;
-    return GenericUtilities::GetContinousData(table, std::max(highestLevel, 0));
+    return GenericUtilities::PriceFromTable(table, std::max(highestLevel, 0),
+                                            multiplication ? "AddFreeBumperMultiplyOperationGoldPriceList"
+                                                           : "AddFreeBumperAddOperationGoldPriceList");
 }
 
 void BoardPanel::ApplyAddNumberOperation() {

@@ -28,13 +28,11 @@ int SlotManagerBase::PurchaseCodeAt(const std::vector<int>& codes, int index) {
     return codes[static_cast<size_t>(index)];
 }
 
-int SlotManagerBase::CalculatePrice(const std::vector<int>& table, int boughtCount, int slotCount, float multiplier) {
-    if (table.empty()) {
-        Platform::Log::Error("SlotManagerBase: empty price table; price 0");
-        return 0;
-    }
+int SlotManagerBase::CalculatePrice(const std::vector<int>& table, int boughtCount, int slotCount, float multiplier,
+                                    std::string_view tableName) {
     const int index = std::clamp(boughtCount, 0, std::max(slotCount - 1, 0));
-    const int entry = GenericUtilities::GetContinousData(std::span<const int>(table), index);
+    const int entry = GenericUtilities::PriceFromTable(std::span<const int>(table), index, tableName);
+    if (entry == GenericUtilities::UnbuyablePrice) return entry;
     // Single precision as the prices always were, then saturated: never a wrapped price.
     const float price = multiplier * static_cast<float>(entry);
     const int32_t rounded = Platform::NumberConvert::RoundToInt32Saturating(static_cast<double>(price));
@@ -146,9 +144,10 @@ float SlotManagerBase::GoldMultiplier() const {
 int SlotManagerBase::GetPriceAccordingToCurrencyType(const SlotControllerBase& slot) const {
     const int slotCount = static_cast<int>(slotControllers.size());
     if (slot.IsBuyableWithGold)
-        return CalculatePrice(GoldCurrencyPurchaseAmounts(), GetBoughtGoldSlotCount(), slotCount, GoldMultiplier());
+        return CalculatePrice(GoldCurrencyPurchaseAmounts(), GetBoughtGoldSlotCount(), slotCount, GoldMultiplier(),
+                              "of the sockets' gold prices");
     return CalculatePrice(SoftCurrencyPurchaseAmounts(), GetBoughtSoftCurrencySlotCount(), slotCount,
-                          SoftMultiplier());
+                          SoftMultiplier(), "of the sockets' money prices");
 }
 
 void SlotManagerBase::UpdateSlotCurrencyPrices() {

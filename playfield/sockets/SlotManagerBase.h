@@ -4,6 +4,7 @@
 // their bumpers, and answers the other parts' queries about free sockets and levels.
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/savedata/MathOperationType.h"
@@ -31,7 +32,9 @@ public:
     static int PurchaseCodeAt(const std::vector<int>& codes, int index);
     // multiplier x table[clamp(boughtCount, 0, slotCount - 1)] (continued past the table's
     // end) in single precision, rounded half to even, saturated to 0 .. 2147483646.
-    static int CalculatePrice(const std::vector<int>& table, int boughtCount, int slotCount, float multiplier);
+    // UnbuyablePrice (GenericUtilities) for an empty table or a negative entry, said once per tableName.
+    static int CalculatePrice(const std::vector<int>& table, int boughtCount, int slotCount, float multiplier,
+                              std::string_view tableName = "of the sockets");
 
     // Set in the scene.
     std::vector<SlotControllerBase*> slotControllers;

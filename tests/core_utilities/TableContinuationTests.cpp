@@ -35,6 +35,33 @@ TEST(GetContinousData, IntTablesContinueTheirLastStep) {
     EXPECT_EQ(GenericUtilities::GetContinousData(falling, 5), -150);
 }
 
+TEST(PriceFromTable, ATableThatGivesNoRealPriceMakesNothingFree) {
+    constexpr int Unbuyable = GenericUtilities::UnbuyablePrice;
+    struct Case {
+        const char* Name;
+        std::vector<int> Table;
+        int Index;
+        int Expected;
+    };
+    const Case cases[] = {
+        {"PricesA", {10, 20, 35}, 3, 50},
+        {"PricesB", {0, 5}, 0, 0},                             // free by design
+        {"Empty", {}, 0, Unbuyable},
+        {"Negative", {100, INT_MIN, 300}, 1, Unbuyable},
+        {"Falling", {100, 50}, 5, Unbuyable},                  // continued below 0
+        {"NearTop", {INT_MAX - 10, INT_MAX}, 5, Unbuyable - 1}, // a real price stays payable
+    };
+    LogCapture log;
+    for (const Case& c : cases) {
+        // Asked every frame: one line per table, not per call.
+        for (int frame = 0; frame < 3; ++frame)
+            EXPECT_EQ(GenericUtilities::PriceFromTable(c.Table, c.Index, c.Name), c.Expected) << c.Name;
+    }
+    EXPECT_EQ(log.Count(LogLevel::Error), 3);
+    EXPECT_TRUE(log.Contains("Price table Empty is empty", LogLevel::Error));
+    EXPECT_TRUE(log.Contains("Price table Negative gives a negative price", LogLevel::Error));
+}
+
 TEST(GetContinousData, IntContinuationSaturatesInsteadOfWrapping) {
     const std::vector<int> nearTop{INT_MAX - 10, INT_MAX};
     EXPECT_EQ(GenericUtilities::GetContinousData(nearTop, 5), INT_MAX);

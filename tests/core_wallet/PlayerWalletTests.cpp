@@ -116,6 +116,7 @@ TEST_F(PlayerWalletTest, PurchasesPayOrAreRefusedKeepingTheBalance) {
         {60, false, 50, 0, 1},          // above the balance
         {-1, false, 50, 0, 1},          // a negative price never pays out
         {INT32_MIN, false, 50, 0, 1},
+        {PlayerWallet::UnbuyablePrice, false, 50, 0, 1}, // what a price table cannot price
         {0, true, 50, 0, 0},            // free: succeeds without an event
         {50, true, 0, 1, 0},            // the whole balance
         {20, true, 30, 1, 0},
@@ -186,9 +187,16 @@ TEST_F(PlayerWalletTest, NegativeStoredBalanceFromBadDataReadsAsZero) {
     SettingsStore::SetInt(Key, -300);
     LogCapture log;
     EXPECT_EQ(_wallet.CurrencyAmount(), 0);
+    // Mended in the store: later reads say nothing more.
+    EXPECT_EQ(SettingsStore::GetInt(Key), 0);
+    for (int frame = 0; frame < 100; ++frame) _wallet.CurrencyAmount();
     EXPECT_EQ(log.Count(LogLevel::Error), 1);
     EXPECT_FALSE(_wallet.TryPurchase(1, "Shop"));
+    SettingsStore::SetInt(Key, INT32_MAX);
+    EXPECT_FALSE(_wallet.TryPurchase(PlayerWallet::UnbuyablePrice, "Shop")) << "not even by the largest balance";
+    EXPECT_EQ(_wallet.CurrencyAmount(), INT32_MAX);
     WalletEvents events(_wallet);
+    _wallet.SetExactCurrency(0);
     _wallet.AddCurrency(10, "Grinder");
     EXPECT_EQ(SettingsStore::GetInt(Key), 10);
     ASSERT_EQ(events.Changes.size(), 1u);

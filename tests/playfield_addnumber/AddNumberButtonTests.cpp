@@ -5,6 +5,7 @@
 #include <limits>
 #include <string>
 
+#include "core/utilities/GenericUtilities.h"
 #include "playfield/boardpanel/AddNumberButton.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/store/SettingsStore.h"
@@ -76,6 +77,23 @@ TEST_F(AddNumberButtonTest, PricesSaturateInsteadOfOverflowing) {
         SCOPED_TRACE("multiplier " + std::to_string(c.Multiplier));
         _configs.AddNumberButtonPriceMultiplier = c.Table;
         EXPECT_EQ(AddNumberButton::PriceFor(c.SaleCount, c.Multiplier), c.Price);
+    }
+}
+
+TEST_F(AddNumberButtonTest, AnUnusablePriceTableSellsNothing) {
+    // The built-in defaults have no price table; a damaged one may hold a negative entry.
+    for (const std::vector<int>& table : {std::vector<int>{}, std::vector<int>{-2147483647 - 1}}) {
+        SCOPED_TRACE(table.empty() ? "empty table" : "negative entry");
+        _configs.AddNumberButtonPriceMultiplier = table;
+        _money->SetExactCurrency(3);
+        _bought = 0;
+        AddNumberButton& button = Make();
+        EXPECT_EQ(button.Price, GenericUtilities::UnbuyablePrice);
+        for (int tap = 0; tap < 5; ++tap) Tap();
+        EXPECT_EQ(_bought, 0);
+        EXPECT_EQ(button.AddNumberLevel(), 0);
+        EXPECT_EQ(_money->CurrencyAmount(), 3);
+        _button->Object().Destroy();
     }
 }
 

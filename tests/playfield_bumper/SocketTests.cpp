@@ -2,10 +2,12 @@
 // saved texts (restore, repeats, unload), the final Acquired state and the drop rule.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
 #include "PlayfieldTestFixture.h"
+#include "core/utilities/GenericUtilities.h"
 #include "playfield/sockets/IMergeBoardCell.h"
 #include "playfield/sockets/SlotController.h"
 #include "playfield/sockets/SlotManager.h"
@@ -100,6 +102,9 @@ TEST(SlotPriceTest, TableIndexIsClampedAndMoneyNeverWraps) {
     EXPECT_EQ(SlotManagerBase::CalculatePrice({2000000000, 2100000000}, 9, 10, 1.f), 2147483646)
         << "a continued entry saturates too";
     EXPECT_EQ(SlotManagerBase::CalculatePrice(table, 0, 10, -1.f), 0);
+    // A table that cannot price a socket never sells it for nothing.
+    EXPECT_EQ(SlotManagerBase::CalculatePrice({}, 0, 10, 1.f, "empty"), GenericUtilities::UnbuyablePrice);
+    EXPECT_EQ(SlotManagerBase::CalculatePrice({100, INT_MIN}, 1, 10, 2.f, "negative"), GenericUtilities::UnbuyablePrice);
 }
 
 TEST_F(SocketTest, DefaultCodesOwnFiveSocketsAndPriceTheRest) {
