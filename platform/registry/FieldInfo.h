@@ -1,6 +1,7 @@
 #pragma once
 // FieldInfo: the description of one field of a configuration record: name, kind, editor
-// group, remote-configuration marks, default value and, for enumerations, the value names.
+// group, remote-configuration marks, default value, the valid range of a number and, for
+// enumerations, the value names.
 #include "platform/registry/FieldEnum.h"
 #include "platform/registry/FieldMarks.h"
 #include "platform/registry/FieldValue.h"
@@ -19,6 +20,10 @@ struct FieldInfo {
     std::string Prefix; // the NamePrefix text, if marked
     FieldValue Default; // the value of a default-constructed record
     std::span<const EnumEntry> EnumNames; // Enum fields only
+    // Numbers (and lists of numbers) only: the valid values, both ends included.
+    bool HasRange = false;
+    double Min = 0.0;
+    double Max = 0.0;
 
     bool Has(FieldMark mark) const { return (Marks & static_cast<uint8_t>(mark)) != 0; }
     // The key remote values are looked up by: the field name, after the prefix when marked.

@@ -26,7 +26,9 @@
 //            needs names (see FieldEnum.h).
 //   Group    the editor group (text).
 //   Marks    Marks::None, Marks::Discard, Marks::RemoteParameter, Marks::NamePrefix("p_"),
-//            combined with |.
+//            Marks::Range(min, max), combined with |. A ranged number read from JSON or
+//            remote values is brought to the nearest end of its range, a ranged list with a
+//            number outside it is refused whole; either with one line naming the field.
 #include "platform/registry/FieldTableBase.h"
 
 #include <cstdint>
@@ -142,8 +144,10 @@ public:
     }
 
     // Loads the fields present in a JSON object. A missing field keeps its value; a value of
-    // the wrong type or out of range keeps it too, with an error line naming the source and
-    // the field; an unknown key gives a warning. True when no field failed. Never throws.
+    // the wrong type or out of its type's range keeps it too, with an error line naming the
+    // source and the field; a number outside the field's own range is brought into it (a list
+    // is refused), with the same line; an unknown key gives a warning. True when no field
+    // failed. Never throws.
     bool LoadJson(Record& record, const nlohmann::json& object, std::string_view sourceName) const {
         return LoadJsonErased(&record, object, sourceName);
     }

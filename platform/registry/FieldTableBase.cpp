@@ -9,6 +9,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <type_traits>
 
 namespace Platform {
 namespace {
@@ -181,6 +182,70 @@ Json ValueToJson(const FieldInfo& field, const FieldValue& value) {
         value);
 }
 
+// A number as short text (the shortest form that reads back the same).
+std::string NumberText(double value) {
+    std::array<char, 64> buffer{};
+    auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    return error == std::errc() ? std::string(buffer.data(), end) : std::to_string(value);
+}
+
+std::string RangeText(const FieldInfo& field) { return NumberText(field.Min) + " to " + NumberText(field.Max); }
+
+// A number into the field's range. The bound is converted to the number's type in the
+// direction that keeps it inside (an int range end of 0.5 is 1 at the low end, 0 at the high).
+template <class T>
+T Clamped(T value, const FieldInfo& field) {
+    const double v = static_cast<double>(value);
+    if (v < field.Min) {
+        if constexpr (std::is_integral_v<T>) return static_cast<T>(std::ceil(field.Min));
+        return static_cast<T>(field.Min);
+    }
+    if (v > field.Max) {
+        if constexpr (std::is_integral_v<T>) return static_cast<T>(std::floor(field.Max));
+        return static_cast<T>(field.Max);
+    }
+    return value;
+}
+
+template <class T>
+bool InRange(T value, const FieldInfo& field) {
+    const double v = static_cast<double>(value);
+    return v >= field.Min && v <= field.Max;
+}
+
+// Brings a value read for the field into its range. A number outside it becomes the nearest
+// end ("; 20 is used"); a list with any number outside it is refused whole, since a partly
+// mended table (prices, chances) would mean something else. True when the value may be
+// written; problem holds the one line's text when something was outside.
+bool BringIntoRange(const FieldInfo& field, FieldValue& value, std::string& problem) {
+    if (!field.HasRange) return true;
+    return std::visit(
+        [&](auto& v) -> bool {
+            using T = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, int> || std::is_same_v<T, int64_t> || std::is_same_v<T, float> ||
+                          std::is_same_v<T, double>) {
+                if (field.Kind == FieldKind::Enum || InRange(v, field)) return true;
+                const T mended = Clamped(v, field);
+                problem = NumberText(static_cast<double>(v)) + " is outside " + RangeText(field) + "; " +
+                          NumberText(static_cast<double>(mended)) + " is used";
+                v = mended;
+                return true;
+            } else if constexpr (std::is_same_v<T, std::vector<int>> || std::is_same_v<T, std::vector<int64_t>> ||
+                                 std::is_same_v<T, std::vector<float>> || std::is_same_v<T, std::vector<double>>) {
+                for (std::size_t i = 0; i < v.size(); ++i) {
+                    if (InRange(v[i], field)) continue;
+                    problem = "element [" + std::to_string(i) + "] " + NumberText(static_cast<double>(v[i])) +
+                              " is outside " + RangeText(field) + "; keeping the whole list";
+                    return false;
+                }
+                return true;
+            } else {
+                return true;
+            }
+        },
+        value);
+}
+
 bool IsRemoteKind(FieldKind kind) {
     return kind != FieldKind::TextList && kind != FieldKind::Enum && kind != FieldKind::AssetRef;
 }
@@ -200,6 +265,9 @@ void FieldTableBase::AddField(std::string_view name, FieldKind kind, std::string
     info.Marks = marks.Flags;
     if (marks.Has(FieldMark::NamePrefix)) info.Prefix = std::string(marks.Prefix);
     info.EnumNames = enumNames;
+    info.HasRange = marks.HasRange;
+    info.Min = marks.Min;
+    info.Max = marks.Max;
     info.Default = accessor.Read(defaults);
     _byName.emplace(info.Name, _fields.size());
     _fields.push_back(std::move(info));
@@ -281,7 +349,13 @@ bool FieldTableBase::LoadJsonErased(void* record, const nlohmann::json& object, 
             clean = false;
             continue;
         }
-        _access[IndexOf(*field)].Write(record, value);
+        std::string outside;
+        const bool usable = BringIntoRange(*field, value, outside);
+        if (!outside.empty()) {
+            Log::Error(source + ": field " + Quoted(field->Name) + ": " + outside);
+            clean = false;
+        }
+        if (usable) _access[IndexOf(*field)].Write(record, value);
     }
     return clean;
 }
@@ -334,6 +408,11 @@ int FieldTableBase::ApplyRemoteErased(void* record, RemoteSource& source, bool a
                        ") is not a finite number; keeping its value");
             continue;
         }
+        std::string outside;
+        const bool usable = BringIntoRange(field, value, outside);
+        if (!outside.empty())
+            Log::Error("Remote config: field " + Quoted(field.Name) + " (key " + Quoted(key) + "): " + outside);
+        if (!usable) continue;
         _access[i].Write(record, value);
         ++applied;
     }

@@ -4,10 +4,13 @@
 #include "core/config/SpecialEditorConfigs.h"
 #include "platform/log/Log.h"
 #include "tests/core_config/ConfigTestFiles.h"
+#include "tests/core_config/HostileConfigValues.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <type_traits>
+#include <variant>
 #include <vector>
 
 using Platform::LogCapture;
@@ -72,6 +75,43 @@ TEST(GameConfigsLoad, WrongTypeNamesTheFieldAndKeepsItsDefault) {
         const GameConfigs defaults;
         EXPECT_EQ(GameConfigs::Fields().Get(config, c.Field), GameConfigs::Fields().Get(defaults, c.Field)) << c.Json;
         EXPECT_EQ(config.StartingIAPMoney, 9) << "the other fields still load: " << c.Json;
+    }
+}
+
+TEST(GameConfigsLoad, ValuesOutsideTheirRangeAreBroughtIntoItWithOneLine) {
+    for (const HostileValue& v : HostileValues()) {
+        ConfigTestFile file(std::string("{\"") + v.Field + "\": " + v.Json + ", \"StartingIAPMoney\": 9}");
+        GameConfigs config;
+        LogCapture log;
+        EXPECT_FALSE(GameConfigs::LoadFromFile(config, file.Path())) << v.Field;
+        EXPECT_EQ(log.Count(LogLevel::Error), 1) << v.Field;
+        EXPECT_NE(FirstError(log).find(std::string("\"") + v.Field + "\""), std::string::npos) << FirstError(log);
+        EXPECT_EQ(GameConfigs::Fields().Get(config, v.Field), v.Expected) << v.Field;
+        EXPECT_EQ(config.StartingIAPMoney, 9) << "the other fields still load";
+    }
+}
+
+TEST(GameConfigsLoad, EveryDefaultLiesInItsRange) {
+    const GameConfigs defaults;
+    for (const Platform::FieldInfo& field : GameConfigs::Fields()) {
+        if (!field.HasRange) continue;
+        EXPECT_LE(field.Min, field.Max) << field.Name;
+        std::visit(
+            [&](const auto& value) {
+                using T = std::decay_t<decltype(value)>;
+                if constexpr (std::is_arithmetic_v<T> && !std::is_same_v<T, bool>) {
+                    EXPECT_GE(static_cast<double>(value), field.Min) << field.Name;
+                    EXPECT_LE(static_cast<double>(value), field.Max) << field.Name;
+                } else if constexpr (requires { value.begin(); } && !std::is_same_v<T, std::string>) {
+                    for (const auto& element : value) {
+                        if constexpr (std::is_arithmetic_v<std::decay_t<decltype(element)>>) {
+                            EXPECT_GE(static_cast<double>(element), field.Min) << field.Name;
+                            EXPECT_LE(static_cast<double>(element), field.Max) << field.Name;
+                        }
+                    }
+                }
+            },
+            GameConfigs::Fields().Get(defaults, field));
     }
 }
 

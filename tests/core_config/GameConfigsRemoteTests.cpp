@@ -3,6 +3,7 @@
 #include "core/config/GameConfigs.h"
 #include "platform/registry/JsonRemoteValues.h"
 #include "platform/log/Log.h"
+#include "tests/core_config/HostileConfigValues.h"
 
 #include <gtest/gtest.h>
 
@@ -106,6 +107,20 @@ TEST(GameConfigsRemote, AppliesValuesByNameOnceAndParsesTheOverrides) {
     EXPECT_EQ(config.LevelBasedOverrideSlotPurchaseTypes, "2#1_1_3");
     EXPECT_EQ(config.LevelBasedSlotPurchaseTypes.count(2), 1u);
     EXPECT_EQ(config.LevelBasedSlotPurchaseTypes.count(4), 0u);
+}
+
+TEST(GameConfigsRemote, ValuesOutsideTheirRangeAreBroughtIntoItWithOneLine) {
+    for (const HostileValue& v : HostileValues()) {
+        GameConfigs config;
+        const bool list = v.Json[0] == '[';
+        Platform::JsonRemoteValues remote = Values(std::string("{\"") + v.Field + "\": " +
+                                                   (list ? std::string("\"") + v.RemoteText + "\"" : v.RemoteText) + "}");
+        LogCapture log;
+        config.ApplyRemoteConfig(remote);
+        EXPECT_EQ(log.Count(LogLevel::Error), 1) << v.Field;
+        EXPECT_TRUE(log.Contains(std::string("\"") + v.Field + "\"", LogLevel::Error)) << v.Field;
+        EXPECT_EQ(GameConfigs::Fields().Get(config, v.Field), v.Expected) << v.Field;
+    }
 }
 
 TEST(GameConfigsRemote, ABadRemoteValueKeepsTheFieldWithAnError) {

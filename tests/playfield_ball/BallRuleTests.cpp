@@ -6,6 +6,7 @@
 #include "BallFixture.h"
 #include "NumboLinksDouble.h"
 #include "core/constants/TagsAndLayers.h"
+#include "platform/log/Log.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/tween/Tweens.h"
@@ -311,6 +312,29 @@ TEST_F(CloneTest, DestroyBumperOnCollisionDestroysTheSocketsBumper) {
     Frames(20);
     Hit(*ball, MathOperationType::Addition, 5.f, nullptr);
     EXPECT_EQ(_manager->ActiveNumboControllers.size(), 3u);
+}
+
+TEST_F(CloneTest, NoCountOfClonesMakesAFrameUnbounded) {
+    // Set straight on the record, past what the loaders allow: one hit still makes a bounded
+    // number of clones, at once.
+    _configs.DelayDuplicationFunction = 0.f;
+    _configs.NumboDuplicateCount = 10000;
+    NumboControllerBase* ball = Ball(7.f);
+    ASSERT_TRUE(Hit(*ball, MathOperationType::Addition, 5.f, _slotA));
+    EXPECT_EQ(_manager->ActiveNumboControllers.size(), 1u + NumboControllerBase::MaxClonesPerHit);
+
+    // However the balls come, no more than MaxBallsInPlay are in play; the refusal is said once.
+    _manager->MaxBallsInPlay = 40;
+    Platform::LogCapture log;
+    while (_manager->ActiveNumboControllers.size() < _manager->MaxBallsInPlay - 1) ASSERT_NE(Ball(1.f), nullptr);
+    NumboControllerBase* last = Ball(1.f);
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(Ball(1.f), nullptr);
+    EXPECT_EQ(Ball(1.f), nullptr);
+    ASSERT_TRUE(Hit(*last, MathOperationType::Addition, 5.f, _slotB));
+    EXPECT_EQ(_manager->ActiveNumboControllers.size(), _manager->MaxBallsInPlay) << "no clone past the cap";
+    EXPECT_EQ(log.Count(Platform::LogLevel::Warning), 1);
+    _manager->UnloadLevel();
 }
 
 TEST_F(BallTest, SimpleKindSplashesWithItsDefaultColour) {
