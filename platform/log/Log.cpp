@@ -1,13 +1,26 @@
 #include "platform/log/Log.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <mutex>
+#include <unordered_map>
 #include <vector>
 
 namespace Platform {
 namespace {
+
+// How often one message from one place was written, for the repeat summaries.
+struct Repeat {
+    int64_t Unwritten = 0;
+    std::chrono::steady_clock::time_point LastWritten;
+};
+
+// More places than this are forgotten at once (the counts start again).
+constexpr size_t MaxTrackedRepeats = 4096;
 
 struct LogState {
     std::mutex Lock; // http replies are prepared off the main thread and may log
@@ -17,7 +30,29 @@ struct LogState {
     std::vector<std::pair<int, Log::Sink>> Sinks;
     int NextSink = 1;
     int64_t Exceptions = 0;
+    std::unordered_map<uint64_t, Repeat> Repeats;
+    double RepeatSummarySeconds = Log::DefaultRepeatSummarySeconds;
 };
+
+// One line of readable length.
+std::string OneLine(std::string_view message) {
+    const size_t kept = std::min(message.size(), Log::MaxMessageLength);
+    std::string line(message.substr(0, kept));
+    for (char& c : line)
+        if (c == '\n' || c == '\r') c = ' ';
+    if (kept < message.size())
+        line += "... (" + std::to_string(message.size() - kept) + " more characters)";
+    return line;
+}
+
+uint64_t RepeatKey(LogLevel level, std::string_view message, const std::source_location& where) {
+    uint64_t key = std::hash<std::string_view>{}(message);
+    const auto mix = [&key](uint64_t v) { key ^= v + 0x9e3779b97f4a7c15ull + (key << 6) + (key >> 2); };
+    mix(std::hash<std::string_view>{}(where.file_name()));
+    mix(where.line());
+    mix(static_cast<uint64_t>(level));
+    return key;
+}
 
 LogState& State() {
     static LogState state;
@@ -36,30 +71,55 @@ std::string_view Log::LevelName(LogLevel level) {
     return "info";
 }
 
-void Log::Info(std::string_view message) { Write(LogLevel::Info, message); }
-void Log::Warning(std::string_view message) { Write(LogLevel::Warning, message); }
-void Log::Error(std::string_view message) { Write(LogLevel::Error, message); }
-void Log::Exception(std::string_view message) { Write(LogLevel::Exception, message); }
+void Log::Info(std::string_view message, Place where) { Write(LogLevel::Info, message, where); }
+void Log::Warning(std::string_view message, Place where) { Write(LogLevel::Warning, message, where); }
+void Log::Error(std::string_view message, Place where) { Write(LogLevel::Error, message, where); }
+void Log::Exception(std::string_view message, Place where) { Write(LogLevel::Exception, message, where); }
 
-void Log::Write(LogLevel level, std::string_view message) {
+void Log::Write(LogLevel level, std::string_view message, Place where) {
     LogState& s = State();
+    const std::string text = OneLine(message);
     std::vector<std::pair<int, Sink>> sinks;
     {
         std::lock_guard<std::mutex> guard(s.Lock);
         if (level == LogLevel::Exception) ++s.Exceptions;
-        if (level >= s.ConsoleLevel) {
-            std::fprintf(stderr, "[%.*s] %.*s\n", static_cast<int>(LevelName(level).size()), LevelName(level).data(),
-                         static_cast<int>(message.size()), message.data());
+        // Repeats of one message from one place are counted, and summed up now and then.
+        const auto now = std::chrono::steady_clock::now();
+        if (s.Repeats.size() >= MaxTrackedRepeats) s.Repeats.clear();
+        auto [it, first] = s.Repeats.try_emplace(RepeatKey(level, text, where));
+        Repeat& repeat = it->second;
+        std::string written;
+        if (first) {
+            written = text;
+            repeat.LastWritten = now;
+        } else {
+            ++repeat.Unwritten;
+            if (std::chrono::duration<double>(now - repeat.LastWritten).count() >= s.RepeatSummarySeconds) {
+                written = text + " (" + std::to_string(repeat.Unwritten) + " more times)";
+                repeat.Unwritten = 0;
+                repeat.LastWritten = now;
+            }
         }
-        if (s.FileStream.is_open()) {
-            s.FileStream << '[' << LevelName(level) << "] " << message << '\n';
-            s.FileStream.flush();
+        if (!written.empty()) {
+            if (level >= s.ConsoleLevel) {
+                std::fprintf(stderr, "[%.*s] %s\n", static_cast<int>(LevelName(level).size()), LevelName(level).data(),
+                             written.c_str());
+            }
+            if (s.FileStream.is_open()) {
+                s.FileStream << '[' << LevelName(level) << "] " << written << '\n';
+                s.FileStream.flush();
+            }
         }
         sinks = s.Sinks;
     }
     // Sinks run outside the lock so that they may log themselves.
-    const std::string text(message);
     for (auto& [id, sink] : sinks) sink(level, text);
+}
+
+void Log::ResetRepeats(double summarySeconds) {
+    std::lock_guard<std::mutex> guard(State().Lock);
+    State().Repeats.clear();
+    State().RepeatSummarySeconds = summarySeconds;
 }
 
 void Log::SetFile(const std::string& path) {
