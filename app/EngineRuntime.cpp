@@ -67,6 +67,9 @@ void EngineRuntime::Start(const EngineSettings& settings) {
     if (r.Started) return;
     r.Started = true;
     if (!settings.LogPath.empty()) Log::SetFile(settings.LogPath);
+    // SDL would turn SIGTERM and Ctrl-C into a quit event that a headless run never reads; the
+    // executable handles them itself (StopSignals).
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     Application::SetEditor(settings.Editor);
     Application::SetScreenNeverSleeps(true);
 

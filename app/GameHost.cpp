@@ -1,6 +1,7 @@
 #include "app/GameHost.h"
 
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <system_error>
 #include <thread>
@@ -15,6 +16,7 @@
 #include "platform/scene/FrameLoop.h"
 #include "platform/scene/Scene.h"
 #include "platform/time/Application.h"
+#include "platform/time/StopSignals.h"
 #include "platform/time/Time.h"
 
 using namespace Platform;
@@ -22,7 +24,7 @@ using namespace Platform;
 GameHost::GameHost(AppOptions options) : _options(std::move(options)) {}
 
 bool GameHost::ReachedEnd(int64_t frames, double seconds) const {
-    if (Application::QuitRequested()) return true;
+    if (Application::QuitRequested() || StopSignals::Received() != 0) return true;
     if (_options.Frames >= 0 && frames >= _options.Frames) return true;
     if (_options.Seconds >= 0 && seconds >= _options.Seconds) return true;
     return false;
@@ -43,6 +45,8 @@ int GameHost::Run() {
     if (!_options.WorldTimeHost.empty() && !WorldTimeService::SetHost(_options.WorldTimeHost)) return 2;
     if (!_options.WorldTimeTimeout.empty() && !WorldTimeService::SetTimeoutSeconds(_options.WorldTimeTimeout)) return 2;
     if (!HasReadableMap()) return 1;
+    // SIGTERM and Ctrl-C end either loop like the window's close, with the quit-time saves.
+    StopSignals::Install();
     EngineSettings settings;
     settings.Headless = _options.Headless;
     settings.Editor = _options.Editor;
@@ -68,6 +72,8 @@ int GameHost::Run() {
     }
 
     const int code = EngineRuntime::HasWindow() ? RunWindowed() : RunHeadless();
+    if (const int signal = StopSignals::Received())
+        Log::Info(std::string("Stopped by ") + (signal == SIGINT ? "SIGINT" : "SIGTERM") + "; saving as on quit");
     Application::NotifyQuit();
     Scene::Clear();
     GameScene::Shutdown();
