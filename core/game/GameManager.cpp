@@ -71,7 +71,9 @@ GameManager::~GameManager() {
 
 // --- Settings-store properties ----------------------------------------------------------------
 
-int GameManager::LinearLevelIndex() { return SettingsStore::GetInt(PlayerPrefKeys::LinearLevelIndex, 0); }
+int GameManager::LinearLevelIndex() {
+    return GenericUtilities::GetStoredIntInRange(PlayerPrefKeys::LinearLevelIndex, 0, 0, GenericUtilities::MaxStoredLevel);
+}
 void GameManager::SetLinearLevelIndex(int index) { SettingsStore::SetInt(PlayerPrefKeys::LinearLevelIndex, index); }
 int GameManager::ReadableLinearLevelIndex() { return SaturatingIncrement(LinearLevelIndex()); }
 int GameManager::LastLevelStartEventIndex() { return SettingsStore::GetInt(PlayerPrefKeys::LastLevelStartEventIndex, -1); }

@@ -14,6 +14,7 @@
 #include "platform/render/RenderComponent.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
+#include "platform/store/SettingsStore.h"
 
 using Platform::NumberConvert;
 using Platform::NumberText;
@@ -157,6 +158,17 @@ int GenericUtilities::PriceFromTable(std::span<const int> table, int index, std:
                              "; what it prices cannot be bought");
     }
     return UnbuyablePrice;
+}
+
+int GenericUtilities::GetStoredIntInRange(std::string_view key, int defaultValue, int min, int max) {
+    const int stored = Platform::SettingsStore::GetInt(key, defaultValue);
+    if (stored >= min && stored <= max) return stored;
+    const int mended = stored < min ? min : max;
+    Platform::Log::Error("Stored " + std::string(key) + " held " + std::to_string(stored) + ", outside " +
+                         std::to_string(min) + " to " + std::to_string(max) + "; " + std::to_string(mended) +
+                         " is stored");
+    Platform::SettingsStore::SetInt(key, mended);
+    return mended;
 }
 
 float GenericUtilities::GetContinousData(std::span<const float> table, int index) {

@@ -79,6 +79,12 @@ public:
     // table, or an entry below 0 (also one continued below 0), gives UnbuyablePrice with one
     // error line per table name.
     static int PriceFromTable(std::span<const int> table, int index, std::string_view tableName);
+    // --- Stored whole numbers with a known range (levels, counts, indices). A stored value
+    // outside min .. max is bad saved data: one error line, the nearest valid value is written
+    // back (so it is said once) and returned.
+    static int GetStoredIntInRange(std::string_view key, int defaultValue, int min, int max);
+    // The most a stored level or sale count may reach; it only ever grows by one at a time.
+    static constexpr int MaxStoredLevel = 1000000;
     // The level whose entry first exceeds value, continued past the end of the table.
     static int FindIndexFromContinousData(std::span<const int> table, int value);
     // The first entry within deviation above value, else the continued index (-1 for a

@@ -27,8 +27,7 @@ int ScaledPrice(int price, float multiplier) {
 } // namespace
 
 int UpgradeItemBase::Level() const {
-    const int level = Platform::SettingsStore::GetInt(Key(), 1);
-    return level < 1 ? 1 : level;
+    return GenericUtilities::GetStoredIntInRange(Key(), 1, 1, GenericUtilities::MaxStoredLevel);
 }
 
 int UpgradeItemBase::GetPriceForLevel(int level) const {

@@ -54,8 +54,8 @@ void BoardSlotManagerBase::LoadData() {
         ++placed;
     }
     if (placed < data.size())
-        Platform::Log::Info("BoardSlotManager: " + std::to_string(data.size() - placed) + " of " +
-                            std::to_string(data.size()) + " saved pieces found no empty cell and were left out");
+        Platform::Log::Warning("BoardSlotManager: " + std::to_string(data.size() - placed) + " of " +
+                               std::to_string(data.size()) + " saved pieces found no empty cell and were left out");
 }
 
 DraggableNumber* BoardSlotManagerBase::CreateDraggableNumber(MathOperationType operation, int level, bool isGift) {

@@ -11,7 +11,7 @@
 
 int AddNumberButtonBase::AddNumberLevel() const {
     if (_saleCountKey.empty()) return 0;
-    return Platform::SettingsStore::GetInt(_saleCountKey, 0);
+    return GenericUtilities::GetStoredIntInRange(_saleCountKey, 0, 0, GenericUtilities::MaxStoredLevel);
 }
 
 int AddNumberButtonBase::GetContinousData(std::span<const int> table, int index) {

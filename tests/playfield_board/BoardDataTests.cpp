@@ -86,7 +86,7 @@ TEST_F(BoardTest, SavedBoardLargerThanTheBoardFillsItAndKeepsWhatFits) {
     EXPECT_EQ(Layout(), "+0 +1 %0");
     EXPECT_EQ(SavedText(), "110#+0_+1_%0");
     EXPECT_EQ(capture.Count(Platform::LogLevel::Error), 0) << "no error for an overfull save";
-    EXPECT_TRUE(capture.Contains("2 of 5 saved pieces", Platform::LogLevel::Info)) << "one info line says what was left out";
+    EXPECT_TRUE(capture.Contains("2 of 5 saved pieces", Platform::LogLevel::Warning)) << "one line says what was left out";
 }
 
 struct UnloadCase {
