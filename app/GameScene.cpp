@@ -39,8 +39,8 @@ using namespace Platform;
 
 namespace {
 
-constexpr float CameraFieldOfView = 59.f;
-constexpr float CameraTiltDegrees = 7.5f;
+constexpr float CameraFieldOfView = 64.9f;
+constexpr float CameraTiltDegrees = 7.2f;
 
 // The configuration assets, read once per process; the game works on copies of them.
 struct Assets {

@@ -26,6 +26,10 @@ namespace {
 constexpr size_t KeptLogLines = 200;
 constexpr uint32_t GesturePressGapMs = 500;
 constexpr float GestureCorner = 0.15f; // share of the width and height from the top-left corner
+// The error badge sits at the left edge this share of the height down: below a screen's top
+// bar and its corner buttons, beside the content in the middle.
+constexpr float BadgeTopShare = 0.25f;
+constexpr float BadgeEdgeInset = 6.f;
 
 struct LogLine {
     LogLevel Level;
@@ -254,7 +258,7 @@ void DrawPanel() {
 }
 
 void DrawBadge(int errors) {
-    ImGui::SetNextWindowPos(ImVec2(6.f, 6.f));
+    ImGui::SetNextWindowPos(ImVec2(BadgeEdgeInset, ImGui::GetIO().DisplaySize.y * BadgeTopShare));
     ImGui::SetNextWindowBgAlpha(0.f);
     const ImGuiWindowFlags flags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize |
                                    ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoFocusOnAppearing |

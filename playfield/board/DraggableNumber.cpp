@@ -32,7 +32,11 @@ Platform::SceneObject* DraggableNumber::CreateTemplate(const std::string& name) 
     // Presses on the piece reach the cell below through the parents.
     background->RaycastTarget = true;
     piece->BackgroundImage = Ref<Image>(background);
-    Text* label = UiTheme::MakeLabel(rect, "NumberText", "", UiTheme::FontLarge, UiTheme::TextLight);
+    // The label keeps clear of the rounded corners and stays on one line, shrinking for long
+    // numbers such as "%150M" or "+1.05t" rather than breaking them over the cell.
+    RectTransform& labelArea = UiTheme::MakeRect(rect, "LabelArea");
+    UiTheme::Stretch(labelArea, LabelInset);
+    Text* label = UiTheme::MakeLineLabel(labelArea, "NumberText", "", UiTheme::FontLarge, UiTheme::TextLight);
     piece->numberText = Ref<Text>(label);
     return root;
 }

@@ -21,6 +21,8 @@ public:
     PLATFORM_CLONEABLE(DraggableNumber)
 
     static constexpr float RevealSeconds = 0.4f;
+    // Canvas units between the piece's edge and its label.
+    static constexpr float LabelInset = 6.f;
 
     // Set in the template.
     Platform::Ref<Platform::Text> numberText;

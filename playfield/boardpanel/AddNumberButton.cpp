@@ -81,7 +81,7 @@ AddNumberButton* AddNumberButton::Create(Platform::RectTransform& parent) {
     priceArea.SetAnchors({0.f, 0.f}, {1.f, 0.42f});
     priceArea.SetOffsetMin({UiTheme::Spacing, UiTheme::Spacing});
     priceArea.SetOffsetMax({-UiTheme::Spacing, 0.f});
-    Platform::Text* price = UiTheme::MakeLabel(priceArea, "Price", "0 <sprite=0>", UiTheme::FontBody);
+    Platform::Text* price = UiTheme::MakeLineLabel(priceArea, "Price", "0 <sprite=0>", UiTheme::FontBody);
     price->SetRichText(true);
     button->priceText = price;
 

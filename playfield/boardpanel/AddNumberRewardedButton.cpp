@@ -1,5 +1,6 @@
 #include "playfield/boardpanel/AddNumberRewardedButton.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "core/config/GameConfigs.h"
@@ -12,7 +13,6 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/ui/Sprites.h"
 #include "platform/ui/Text.h"
 
 float AddNumberRewardedButton::RefreshDuration() const {
@@ -46,36 +46,42 @@ AddNumberRewardedButton* AddNumberRewardedButton::Create(Platform::RectTransform
     button->canvasGroup = group;
     UiTheme::MakePanel(root, "Background", UiTheme::PanelDark, UiTheme::RadiusMedium);
 
-    // The offered piece: its label inside a countdown ring, tappable as a whole.
+    // Side by side, so that both keep the full height: on the left the offered piece as a
+    // square tile with its countdown bar along the bottom, tappable as a whole; on the right
+    // the pay-or-watch button.
+    const float gap = UiTheme::Spacing;
+    const float tileSide = std::max(parent.Size().y - 2.f * gap, 1.f);
     Platform::RectTransform& pieceArea = UiTheme::MakeRect(root, "PieceArea");
-    pieceArea.SetAnchors({0.f, 0.4f}, {1.f, 1.f});
-    pieceArea.SetOffsetMin({UiTheme::Spacing, 0.f});
-    pieceArea.SetOffsetMax({-UiTheme::Spacing, -UiTheme::Spacing});
+    pieceArea.SetAnchors({0.f, 0.5f}, {0.f, 0.5f});
+    pieceArea.SetPivot({0.f, 0.5f});
+    pieceArea.SetSizeDelta({tileSide, tileSide});
+    pieceArea.SetAnchoredPosition({gap, 0.f});
     GenericButton* tap = UiTheme::MakeButton(pieceArea, "PieceButton", "", UiTheme::PanelLight, UiTheme::FontBody);
     Platform::RectTransform& tapRect = Platform::RectTransform::Of(tap->Object());
     UiTheme::Stretch(tapRect);
     button->button = tap;
 
-    Platform::Image* ring = UiTheme::MakeImage(tapRect, "CooldownFill", Platform::Sprites::Ring(128, 12.f), UiTheme::Accent);
-    Platform::RectTransform& ringRect = Platform::RectTransform::Of(ring->Object());
-    UiTheme::Stretch(ringRect, UiTheme::Spacing * 0.5f);
-    ring->SetPreserveAspect(true);
-    ring->SetType(Platform::ImageType::Filled);
-    ring->SetFillMethod(Platform::FillMethod::Radial360);
-    ring->SetFillOrigin(Platform::Image::OriginTop);
-    ring->SetFillAmount(1.f);
-    button->CooldownFillImage = ring;
+    Platform::RectTransform& barRect = UiTheme::MakeRect(tapRect, "CooldownBar");
+    UiTheme::AnchorBottom(barRect, CooldownBarHeight, gap, gap);
+    UiTheme::MakePanel(barRect, "Track", UiTheme::PanelDark, CooldownBarHeight * 0.5f)->RaycastTarget = false;
+    Platform::Image* fill = UiTheme::MakePanel(barRect, "CooldownFill", UiTheme::Accent, 0.f);
+    fill->RaycastTarget = false;
+    fill->SetType(Platform::ImageType::Filled);
+    fill->SetFillMethod(Platform::FillMethod::Horizontal);
+    fill->SetFillOrigin(Platform::Image::OriginHorizontalLeft);
+    fill->SetFillAmount(1.f);
+    button->CooldownFillImage = fill;
 
     Platform::RectTransform& labelArea = UiTheme::MakeRect(tapRect, "LabelArea");
-    UiTheme::Stretch(labelArea, UiTheme::Padding);
+    UiTheme::Stretch(labelArea, gap);
+    labelArea.SetOffsetMin({gap, 2.f * gap + CooldownBarHeight});
     // Shown until the first offer is drawn (the button cannot be used meanwhile).
-    button->numberText = UiTheme::MakeLabel(labelArea, "Number", "?", UiTheme::FontLarge);
+    button->numberText = UiTheme::MakeLineLabel(labelArea, "Number", "?", UiTheme::FontLarge);
 
-    // Gold or advertisement below the piece.
+    // Gold or advertisement beside the piece.
     Platform::RectTransform& payArea = UiTheme::MakeRect(root, "PayArea");
-    payArea.SetAnchors({0.f, 0.f}, {1.f, 0.4f});
-    payArea.SetOffsetMin({UiTheme::Spacing, UiTheme::Spacing});
-    payArea.SetOffsetMax({-UiTheme::Spacing, -UiTheme::Spacing * 0.5f});
+    UiTheme::Stretch(payArea, gap);
+    payArea.SetOffsetMin({2.f * gap + tileSide, gap});
     button->currencyOrRewardedButton = CurrencyOrRewardedButton::Create(payArea);
 
     // Invisible until activated.

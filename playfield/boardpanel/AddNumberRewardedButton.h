@@ -18,9 +18,11 @@ public:
     float RefreshDuration() const override;
     bool IsRewarded() const override;
 
-    // The default look, stretched over parent: a rounded panel with the offered piece's label,
-    // a radial countdown ring around it, and below them a pay-or-watch button (gold price on
-    // the right, advertisement face on the left). Invisible and not initialised.
+    // The default look, stretched over parent (sized from the parent's height now): a rounded
+    // panel with the offered piece as a square tile on the left (its label, and a countdown
+    // bar along the tile's bottom) and the pay-or-watch button beside it (advertisement part
+    // on the left, gold part on the right). Invisible and not initialised.
+    static constexpr float CooldownBarHeight = 12.f;
     static AddNumberRewardedButton* Create(Platform::RectTransform& parent);
 
 protected:

@@ -128,7 +128,10 @@ TEST_F(PreviousEarningsTest, TextsRiseFromJustAboveTheMarker) {
 
     earnings->SetActiveState(true);
     EXPECT_TRUE(earnings->Object().ActiveSelf());
+    EXPECT_FALSE(earnings->marker->ActiveSelf()) << "no payout yet: nothing to show, so no blank marker";
     earnings->ShowNotification("+$5");
+    EXPECT_TRUE(earnings->marker->ActiveSelf());
+    EXPECT_EQ(earnings->amountText->GetText(), "<sprite=0> +$5") << "the money icon and the payout";
     FadingNotificationWidget& fading = *earnings->fadingNotificationWidget;
     ASSERT_EQ(fading.PositivePool().size(), 1u);
     FadingNotificationItem* item = fading.PositivePool().front().Get();
@@ -140,6 +143,9 @@ TEST_F(PreviousEarningsTest, TextsRiseFromJustAboveTheMarker) {
     StepUntil([&] { return !item->IsAlive(); });
     ASSERT_TRUE(RectTransform::Of(item->Object()).GetScreenPoint(text));
     EXPECT_NEAR(text.y, marker.y + PreviousEarningsWidget::TextStartOffset + fading.hoverDistance, 1e-3f);
+
+    earnings->SetAmountText("");
+    EXPECT_FALSE(earnings->marker->ActiveSelf());
 }
 
 } // namespace

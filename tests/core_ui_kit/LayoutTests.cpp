@@ -12,6 +12,7 @@
 #include "core/ui/kit/UiTheme.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 
 using namespace Platform;
 
@@ -236,6 +237,35 @@ TEST_F(KitLayoutTest, ThemeAnchoringHelpers) {
     EXPECT_TRUE(panel->GetSprite().HasBorder());
     EXPECT_EQ(panel->GetColor(), UiTheme::PanelDark);
     EXPECT_FALSE(UiTheme::MakePanel(parent, "Square", UiTheme::Panel, 0.f)->GetSprite().IsValid());
+}
+
+
+TEST_F(KitLayoutTest, LineLabelsShrinkToFitOnOneLineAndKeepExplicitBreaks) {
+    struct Case {
+        const char* Text;
+        Vector2 Box;
+        int Lines;
+    };
+    // Board pieces, the money limit and a two-line price, each in the box it gets on screen.
+    const Case cases[] = {
+        {"%150M", {100.f, 100.f}, 1},
+        {"+1.05t", {100.f, 100.f}, 1},
+        {"Limit : 1 Trillion (t)", {380.f, 48.f}, 1},
+        {"12k\n<sprite=2>", {70.f, 120.f}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Text);
+        RectTransform& box = MakeRect("Box", c.Box);
+        Text* label = UiTheme::MakeLineLabel(box, "Label", c.Text, UiTheme::FontLarge);
+        const TextLayoutResult& layout = label->Layout();
+        EXPECT_EQ(layout.LineCount(), c.Lines);
+        EXPECT_FALSE(layout.Overflows);
+        EXPECT_LE(layout.Size.x, c.Box.x + 0.5f);
+        EXPECT_GE(layout.FontSize, UiTheme::FontLarge * UiTheme::LineLabelMinShare);
+    }
+    // The plain label breaks a long number inside a square box: what line labels are for.
+    RectTransform& box = MakeRect("Plain", {100.f, 100.f});
+    EXPECT_GT(UiTheme::MakeLabel(box, "Label", "%150M", UiTheme::FontLarge)->Layout().LineCount(), 1);
 }
 
 } // namespace

@@ -1,10 +1,11 @@
-// Buttons and the toggle that shrink while pressed: settling, time scale, disabled look and
-// the toggle's sprites.
+// Buttons and the toggle that shrink while pressed: settling, time scale, disabled look, the
+// toggle's sprites and the knob that slides with its value.
 #include "KitTestScene.h"
 
 #include "core/ui/kit/GenericButton.h"
 #include "core/ui/kit/GenericExtendedButton.h"
 #include "core/ui/kit/ImageToggle.h"
+#include "core/ui/kit/ToggleKnob.h"
 #include "core/ui/kit/UiTheme.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/time/Time.h"
@@ -268,6 +269,72 @@ TEST_F(ImageToggleTest, PressScaleUsesGameTime) {
     Frames(30);
     EXPECT_NEAR(ScaleX(*toggle), 1.f, 1e-3f);
     EXPECT_TRUE(toggle->IsOn()) << "the press and release clicked it";
+}
+
+
+class ToggleKnobTest : public KitTestScene {
+protected:
+    void SetUp() override {
+        KitTestScene::SetUp();
+        toggle = UiTheme::MakeToggle(Root(), "Sound");
+        knob = ToggleKnob::Create(*toggle, 12.f);
+        Frames(1);
+    }
+    // The knob's centre relative to the track's centre, in canvas units.
+    float KnobOffset() const {
+        return RectTransform::Of(knob->Object()).ScreenRect().Center().x -
+               RectTransform::Of(toggle->Object()).ScreenRect().Center().x;
+    }
+    void Click() {
+        const Vector2 at = Centre(RectTransform::Of(toggle->Object()));
+        PointerDown(at);
+        PointerUp(at);
+    }
+
+    ImageToggle* toggle = nullptr;
+    ToggleKnob* knob = nullptr;
+};
+
+TEST_F(ToggleKnobTest, SitsInsideTheTrackAtTheEndOfTheValueAndSlidesOverOnAClick) {
+    const Rect track = RectTransform::Of(toggle->Object()).ScreenRect();
+    const Rect off = RectTransform::Of(knob->Object()).ScreenRect();
+    // Round, inset from the track's left end and its top and bottom.
+    EXPECT_NEAR(off.width, off.height, 0.01f);
+    EXPECT_NEAR(off.height, track.height - 24.f, 0.01f);
+    EXPECT_NEAR(off.x, track.x + 12.f, 0.01f);
+    EXPECT_EQ(knob->knobImage->GetColor(), knob->offColor);
+    EXPECT_FALSE(knob->knobImage->RaycastTarget) << "clicks reach the toggle";
+
+    Click();
+    ASSERT_TRUE(toggle->IsOn());
+    Frames(1);
+    EXPECT_GT(knob->Position(), 0.f);
+    EXPECT_LT(knob->Position(), 1.f) << "it slides, it does not jump";
+    Frames(30);
+    EXPECT_FLOAT_EQ(knob->Position(), 1.f);
+    const Rect on = RectTransform::Of(knob->Object()).ScreenRect();
+    EXPECT_NEAR(on.x + on.width, track.x + track.width - 12.f, 0.01f) << "at the right end";
+    EXPECT_NEAR(KnobOffset(), -(off.Center().x - track.Center().x), 0.01f);
+    EXPECT_EQ(knob->knobImage->GetColor(), knob->onColor);
+
+    Click();
+    Frames(30);
+    EXPECT_FLOAT_EQ(knob->Position(), 0.f);
+    EXPECT_NEAR(RectTransform::Of(knob->Object()).ScreenRect().x, off.x, 0.01f);
+}
+
+TEST_F(ToggleKnobTest, FollowsValuesSetFromCodeWhilePausedAndSnapsWhenShown) {
+    // The settings popup sets the stored switches while the game may be paused.
+    Time::SetTimeScale(0.f);
+    toggle->SetIsOnWithoutNotify(true);
+    Frames(30);
+    EXPECT_FLOAT_EQ(knob->Position(), 1.f) << "unscaled time moves it";
+
+    // A popup shown again puts the knob in place at once.
+    toggle->Object().SetActive(false);
+    toggle->SetIsOnWithoutNotify(false);
+    toggle->Object().SetActive(true);
+    EXPECT_FLOAT_EQ(knob->Position(), 0.f);
 }
 
 } // namespace

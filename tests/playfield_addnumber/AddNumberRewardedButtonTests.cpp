@@ -181,6 +181,36 @@ TEST_F(AddNumberRewardedButtonTest, TapsAreIgnoredWhileTheOwnerSaysTheOfferCanno
     EXPECT_TRUE(_services.PendingRewarded.empty());
 }
 
+TEST_F(AddNumberRewardedButtonTest, ThePieceTileAndThePayOrWatchButtonSitSideBySideWithoutOverlapping) {
+    // About the size the board gives it on a 1080-wide screen.
+    _button = AddNumberRewardedButton::Create(MakeRoot(480.f, 180.f));
+    _button->Initialize();
+    _button->ChangeText("+262.1B");
+    auto screenRect = [](const Platform::Component& c) { return Platform::RectTransform::Of(c.Object()).ScreenRect(); };
+    const Platform::Rect whole = screenRect(*_button);
+    const Platform::Rect tile = screenRect(*_button->button);
+    const Platform::Rect pay = screenRect(*_button->currencyOrRewardedButton);
+    const Platform::Rect bar = screenRect(*_button->CooldownFillImage);
+    const Platform::Rect label = screenRect(*_button->numberText);
+
+    EXPECT_NEAR(tile.width, tile.height, 0.01f) << "a square tile";
+    EXPECT_LE(tile.x + tile.width, pay.x) << "the pay-or-watch button beside the tile";
+    for (const Platform::Rect& r : {tile, pay}) {
+        EXPECT_GE(r.x, whole.x);
+        EXPECT_GE(r.y, whole.y);
+        EXPECT_LE(r.x + r.width, whole.x + whole.width + 0.01f);
+        EXPECT_LE(r.y + r.height, whole.y + whole.height + 0.01f);
+    }
+    EXPECT_GT(pay.height, whole.height * 0.6f) << "both parts keep most of the height";
+    // The countdown runs along the tile's bottom, under the label, not across it.
+    EXPECT_LE(bar.y + bar.height, label.y + 0.01f);
+    EXPECT_GE(bar.x, tile.x);
+    EXPECT_LE(bar.x + bar.width, tile.x + tile.width + 0.01f);
+    const Platform::TextLayoutResult& text = _button->numberText->Layout();
+    EXPECT_EQ(text.LineCount(), 1);
+    EXPECT_FALSE(text.Overflows);
+}
+
 TEST_F(AddNumberRewardedButtonTest, ThePriceLabelShowsTheKiloTextOverTheGoldIconAndIgnoresNonPositivePrices) {
     AddNumberRewardedButton& button = Make();
     Platform::Text* label = UiTheme::MakeLabel(Platform::RectTransform::Of(button.Object()), "Price", "");

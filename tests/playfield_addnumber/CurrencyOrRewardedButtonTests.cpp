@@ -124,6 +124,36 @@ TEST_F(CurrencyOrRewardedButtonTest, TheFirstTapOnTheNarrowPartOnlySwapsAndTheSe
     EXPECT_EQ(_currencyTaps.size(), 1u);
 }
 
+TEST_F(CurrencyOrRewardedButtonTest, TheNarrowPartShowsItsWholeCollapsedFaceBesideTheWidePart) {
+    CurrencyOrRewardedButton& button = Make(400.f);
+    button.SetCurrencyPrice(1500);
+    EXPECT_EQ(button.currencyCollapsedPriceText->GetText(), "1.5k\n<sprite=2>") << "the amount over the gold icon";
+    EXPECT_FLOAT_EQ(button.OverlapWidth(), 20.f);
+    auto screenRect = [](const Platform::Component& c) { return Platform::RectTransform::Of(c.Object()).ScreenRect(); };
+    for (Kind wide : {Kind::Rewarded, Kind::Currency}) {
+        SCOPED_TRACE(wide == Kind::Rewarded ? "rewarded wide" : "gold wide");
+        if (button.ActivePart != wide) {
+            Tap(wide);
+            FinishSwap();
+        }
+        const Kind narrow = wide == Kind::Currency ? Kind::Rewarded : Kind::Currency;
+        const Platform::Rect widePart = screenRect(*button.GetPart(wide).container);
+        const Platform::Rect narrowPart = screenRect(*button.GetPart(narrow).container);
+        const Platform::Rect face = screenRect(*button.GetPart(narrow).deactiveContent);
+        // Inside its own part, and entirely out from under the wide part drawn over it.
+        EXPECT_GE(face.x, narrowPart.x - 0.01f);
+        EXPECT_LE(face.x + face.width, narrowPart.x + narrowPart.width + 0.01f);
+        const bool clear = face.x + face.width <= widePart.x + 0.01f || face.x >= widePart.x + widePart.width - 0.01f;
+        EXPECT_TRUE(clear) << "face " << face.x << ".." << face.x + face.width << ", wide part " << widePart.x << ".."
+                           << widePart.x + widePart.width;
+        EXPECT_GT(face.width, 0.f);
+        // Its label fits that strip.
+        Platform::Text* label = button.GetPart(narrow).deactiveContent->GetComponentInChildren<Platform::Text>();
+        ASSERT_NE(label, nullptr);
+        EXPECT_FALSE(label->Layout().Overflows) << label->GetText();
+    }
+}
+
 TEST_F(CurrencyOrRewardedButtonTest, TheActiveStateSetDuringASwapAppliesAtItsEnd) {
     for (bool lastState : {true, false}) {
         SCOPED_TRACE(lastState ? "enabled again" : "disabled");

@@ -1,5 +1,6 @@
 #include "core/ui/buttons/CurrencyOrRewardedButton.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -83,6 +84,32 @@ std::string CurrencyOrRewardedButton::PriceText(int price) {
     return GenericUtilities::KiloFormatNumber(static_cast<int32_t>(price), 0) + " <sprite=2>";
 }
 
+std::string CurrencyOrRewardedButton::CollapsedPriceText(int price) {
+    return GenericUtilities::KiloFormatNumber(static_cast<int32_t>(price), 0) + "\n<sprite=2>";
+}
+
+float CurrencyOrRewardedButton::OverlapWidth() const {
+    const float overlap = _activePartWidth + _deactivePartWidth - _buttonWidth;
+    return overlap > 0.f ? overlap : 0.f;
+}
+
+void CurrencyOrRewardedButton::KeepCollapsedFaceUncovered(Part& part, PartKind kind) {
+    Platform::CanvasGroup* face = part.deactiveContent.Get();
+    if (face == nullptr) return;
+    // The collapsed face sits in the strip the wide part leaves visible: the wide part lies
+    // over the narrow one's inner edge (the right edge of the rewarded part, the left edge of
+    // the gold part) by the overlap.
+    Platform::RectTransform& rect = Platform::RectTransform::Of(face->Object());
+    const float inner = std::min(CollapsedFaceInset + OverlapWidth(), _deactivePartWidth);
+    if (kind == PartKind::Rewarded) {
+        rect.SetOffsetMin({CollapsedFaceInset, rect.OffsetMin().y});
+        rect.SetOffsetMax({-inner, rect.OffsetMax().y});
+    } else {
+        rect.SetOffsetMin({inner, rect.OffsetMin().y});
+        rect.SetOffsetMax({-CollapsedFaceInset, rect.OffsetMax().y});
+    }
+}
+
 void CurrencyOrRewardedButton::Initialize() {
     if (IsInitialized) return;
     Platform::CanvasGroup* group = GetComponent<Platform::CanvasGroup>();
@@ -92,8 +119,11 @@ void CurrencyOrRewardedButton::Initialize() {
     RectTransform = &rect;
 
     const float width = rect.Size().x;
+    _buttonWidth = std::isfinite(width) && width > 0.f ? width : 0.f;
     _activePartWidth = ActiveWidthFor(width, activePartPercentage);
     _deactivePartWidth = DeactiveWidthFor(width, activePartPercentage, overlapPercentage);
+    KeepCollapsedFaceUncovered(rewardedPart, PartKind::Rewarded);
+    KeepCollapsedFaceUncovered(currencyPart, PartKind::Currency);
 
     BindTaps();
     SetActivePart(PartKind::Rewarded, true);
@@ -116,6 +146,7 @@ void CurrencyOrRewardedButton::RewardedReadyStateChanged(bool ready) {
 void CurrencyOrRewardedButton::SetCurrencyPrice(int price) {
     CurrencyPrice = price;
     if (Platform::Text* t = currencyPriceText.Get()) t->SetText(PriceText(price));
+    if (Platform::Text* t = currencyCollapsedPriceText.Get()) t->SetText(CollapsedPriceText(price));
 }
 
 void CurrencyOrRewardedButton::SetActiveState(bool isActive) {
@@ -244,8 +275,9 @@ namespace {
 // One part of the default look: a container anchored to one edge over the full height with a
 // rounded button filling it and its two faces.
 CurrencyOrRewardedButton::Part MakePart(RectTransform& root, const std::string& name, bool leftEdge,
-                                        const Platform::Color& color, const std::string& activeText,
-                                        const std::string& collapsedText, Platform::Text** activeLabel) {
+                                        const Platform::Color& color, const Platform::Color& textColor,
+                                        const std::string& activeText, const std::string& collapsedText,
+                                        Platform::Text** activeLabel, Platform::Text** collapsedLabel) {
     CurrencyOrRewardedButton::Part part;
     RectTransform& container = UiTheme::MakeRect(root, name);
     const float edge = leftEdge ? 0.f : 1.f;
@@ -263,15 +295,18 @@ CurrencyOrRewardedButton::Part MakePart(RectTransform& root, const std::string& 
     RectTransform& activeFace = UiTheme::MakeRect(buttonRect, "ActiveContent");
     UiTheme::Stretch(activeFace, UiTheme::Spacing);
     part.activeContent = activeFace.Object().AddComponent<Platform::CanvasGroup>();
-    Platform::Text* label = UiTheme::MakeLabel(activeFace, "Label", activeText, UiTheme::FontButton);
+    Platform::Text* label = UiTheme::MakeLineLabel(activeFace, "Label", activeText, UiTheme::FontButton, textColor);
     label->SetRichText(true);
     if (activeLabel != nullptr) *activeLabel = label;
 
+    // Inset on its inner side by Initialize, once the overlap is known.
     RectTransform& collapsedFace = UiTheme::MakeRect(buttonRect, "DeactiveContent");
-    UiTheme::Stretch(collapsedFace, UiTheme::Spacing);
+    UiTheme::Stretch(collapsedFace, CurrencyOrRewardedButton::CollapsedFaceInset);
     part.deactiveContent = collapsedFace.Object().AddComponent<Platform::CanvasGroup>();
-    Platform::Text* collapsed = UiTheme::MakeLabel(collapsedFace, "Icon", collapsedText, UiTheme::FontBody);
+    Platform::Text* collapsed =
+        UiTheme::MakeLineLabel(collapsedFace, "Icon", collapsedText, UiTheme::FontBody, textColor);
     collapsed->SetRichText(true);
+    if (collapsedLabel != nullptr) *collapsedLabel = collapsed;
     return part;
 }
 
@@ -284,10 +319,13 @@ CurrencyOrRewardedButton* CurrencyOrRewardedButton::Create(Platform::RectTransfo
     auto* button = root.Object().AddComponent<CurrencyOrRewardedButton>();
     // Drawn first, the rewarded part lies under the gold part until a swap lifts one.
     button->rewardedPart =
-        MakePart(root, "RewardedPart", true, UiTheme::ButtonRewarded, "AD  FREE", "AD", nullptr);
+        MakePart(root, "RewardedPart", true, UiTheme::ButtonRewarded, UiTheme::TextLight, "AD FREE", "AD", nullptr,
+                 nullptr);
     Platform::Text* price = nullptr;
-    button->currencyPart =
-        MakePart(root, "CurrencyPart", false, UiTheme::Gold, PriceText(0), "<sprite=2>", &price);
+    Platform::Text* collapsedPrice = nullptr;
+    button->currencyPart = MakePart(root, "CurrencyPart", false, UiTheme::Gold, UiTheme::TextDark, PriceText(0),
+                                    CollapsedPriceText(0), &price, &collapsedPrice);
     button->currencyPriceText = price;
+    button->currencyCollapsedPriceText = collapsedPrice;
     return button;
 }

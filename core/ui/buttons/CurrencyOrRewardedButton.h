@@ -44,9 +44,13 @@ public:
     Part currencyPart;
     Part rewardedPart;
     Platform::Ref<Platform::Text> currencyPriceText;
+    // The price on the gold part's collapsed face (optional): the amount over the gold icon.
+    Platform::Ref<Platform::Text> currencyCollapsedPriceText;
     int activePartPercentage = 75;
     int overlapPercentage = 5;
     float switchDuration = 0.2f;
+    // Canvas units between a face and its part's edges.
+    static constexpr float CollapsedFaceInset = 12.f;
 
     // --- State.
     bool IsInitialized = false;
@@ -67,7 +71,8 @@ public:
     // part wide at once, the rewarded part's button following the advertisement readiness,
     // SetActiveState(true). Later calls do nothing.
     void Initialize();
-    // Stores the price and shows its kilo text followed by " <sprite=2>".
+    // Stores the price and shows its kilo text followed by " <sprite=2>" (and on the collapsed
+    // gold face, when there is one, the kilo text over the icon).
     void SetCurrencyPrice(int price);
     // The whole button interactable or not; while a swap plays, its end applies the value.
     void SetActiveState(bool isActive);
@@ -84,14 +89,19 @@ public:
 
     // The price text: kilo text of the price and " <sprite=2>" (the gold icon).
     static std::string PriceText(int price);
+    // The collapsed gold face's text: kilo text of the price, a line break and the gold icon.
+    static std::string CollapsedPriceText(int price);
+    // How far the two parts overlap at the widths Initialize took (never negative).
+    float OverlapWidth() const;
     // The part widths for a button width: floor(width x active% / 100) and
     // floor(width x (overlap% - active% + 100) / 100), saturated and never negative.
     static float ActiveWidthFor(float width, int activePercentage);
     static float DeactiveWidthFor(float width, int activePercentage, int overlapPercentage);
 
     // The default look, stretched over parent: the rewarded part on the left with a watch face
-    // (advertisement icon and "FREE"), the gold part on the right with the gold price; each
-    // with a collapsed face of its icon alone. Not initialised (the owner calls Initialize).
+    // ("AD FREE"), the gold part on the right with the gold price; collapsed, the rewarded part
+    // shows "AD" and the gold part the price over the gold icon. Not initialised (the owner
+    // calls Initialize, which keeps each collapsed face clear of the wide part over it).
     static CurrencyOrRewardedButton* Create(Platform::RectTransform& parent);
 
     void OnDisable() override;
@@ -99,6 +109,7 @@ public:
 
 private:
     void ApplyTargets(PartKind active);
+    void KeepCollapsedFaceUncovered(Part& part, PartKind kind);
     void FinishSwitch();
     void RewardedReadyStateChanged(bool ready);
     void BindTaps();
@@ -106,6 +117,7 @@ private:
 
     float _activePartWidth = 0.f;
     float _deactivePartWidth = 0.f;
+    float _buttonWidth = 0.f;
     Platform::SequenceHandle _switchSequence;
     bool _switching = false;
     bool _tapsBound = false;

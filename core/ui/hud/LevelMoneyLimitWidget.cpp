@@ -16,9 +16,12 @@ LevelMoneyLimitWidget* LevelMoneyLimitWidget::Create(Platform::RectTransform& pa
     Platform::Image* plate = UiTheme::MakePanel(rect, "Background", UiTheme::PanelDark, UiTheme::RadiusMedium);
     plate->RaycastTarget = false;
     Platform::RectTransform& textRect = UiTheme::MakeRect(rect, "Text");
+    // Clear of the rounded ends; the label stays on one line and shrinks to fit.
     UiTheme::Stretch(textRect, 8.f);
+    textRect.SetOffsetMin({UiTheme::RadiusMedium * 0.75f, 8.f});
+    textRect.SetOffsetMax({-UiTheme::RadiusMedium * 0.75f, -8.f});
     Platform::Text* text =
-        UiTheme::MakeLabel(textRect, "Label", std::string(LimitPrefix), UiTheme::FontSmall, UiTheme::TextLight);
+        UiTheme::MakeLineLabel(textRect, "Label", std::string(LimitPrefix), UiTheme::FontSmall, UiTheme::TextLight);
     auto* widget = rect.Object().AddComponent<LevelMoneyLimitWidget>();
     widget->limitText = text;
     return widget;

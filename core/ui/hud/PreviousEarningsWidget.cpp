@@ -10,16 +10,27 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 
 PreviousEarningsWidget::PreviousEarningsWidget(const PreviousEarningsWidget& other)
-    : Platform::Component(other), fadingNotificationWidget(other.fadingNotificationWidget) {}
+    : Platform::Component(other), fadingNotificationWidget(other.fadingNotificationWidget), marker(other.marker),
+      amountText(other.amountText), _hasAmount(other._hasAmount), _shownAmount(other._shownAmount) {}
 
 PreviousEarningsWidget* PreviousEarningsWidget::Create(Platform::RectTransform& parent, const std::string& name) {
     Platform::RectTransform& rect = UiTheme::MakeRect(parent, name);
-    UiTheme::AnchorCenter(rect, {200.f, 24.f});
-    // A thin gold marker; the texts rise from just above it.
-    Platform::Image* marker = UiTheme::MakePanel(rect, "Marker", UiTheme::Gold, 12.f);
-    marker->RaycastTarget = false;
+    UiTheme::AnchorCenter(rect, {300.f, 64.f});
+    // A dark pill with a gold rim holding the amount; hidden until there is one.
+    Platform::RectTransform& markerRect = UiTheme::MakeRect(rect, "Marker");
+    UiTheme::Stretch(markerRect);
+    UiTheme::MakePanel(markerRect, "Rim", UiTheme::Gold, UiTheme::RadiusMedium)->RaycastTarget = false;
+    Platform::RectTransform& plateRect = UiTheme::MakeRect(markerRect, "Plate");
+    UiTheme::Stretch(plateRect, 4.f);
+    UiTheme::MakePanel(plateRect, "Background", UiTheme::PanelDark, UiTheme::RadiusMedium - 4.f)->RaycastTarget = false;
+    Platform::RectTransform& textRect = UiTheme::MakeRect(plateRect, "Amount");
+    UiTheme::Stretch(textRect, 8.f);
+    Platform::Text* amount = UiTheme::MakeLineLabel(textRect, "Label", "", UiTheme::FontSmall, UiTheme::Gold);
+    amount->SetRichText(true);
+    markerRect.Object().SetActive(false);
     Platform::RectTransform& fadingRect = UiTheme::MakeRect(rect, "FadingNotifications");
     UiTheme::AnchorCenter(fadingRect, {0.f, 0.f});
     FadingNotificationWidget* fading = FadingNotificationWidget::Create(fadingRect);
@@ -27,6 +38,8 @@ PreviousEarningsWidget* PreviousEarningsWidget::Create(Platform::RectTransform& 
     // which here has no size).
     auto* widget = rect.Object().AddComponent<PreviousEarningsWidget>();
     widget->fadingNotificationWidget = fading;
+    widget->marker = &markerRect.Object();
+    widget->amountText = amount;
     return widget;
 }
 
@@ -47,10 +60,28 @@ void PreviousEarningsWidget::ShowNotification(std::string text) {
     if (fading == nullptr) return;
     Platform::Vector2 screen;
     if (!Platform::RectTransform::Of(fading->Object()).GetScreenPoint(screen)) screen = Platform::Vector2::Zero();
+    SetAmountText(text);
     fading->ShowNotification(std::move(text), screen + Platform::Vector2(0.f, TextStartOffset), Platform::Vector2::Up());
+}
+
+std::string PreviousEarningsWidget::MarkerText(std::string_view text) {
+    std::string line = "<sprite=0> ";
+    line += text;
+    return line;
+}
+
+void PreviousEarningsWidget::SetAmountText(std::string_view text) {
+    _hasAmount = !text.empty();
+    if (Platform::SceneObject* plate = marker.Get()) plate->SetActive(_hasAmount);
+    // The same payout every few seconds: the label is laid out again only when it changes.
+    if (!_hasAmount || text == _shownAmount) return;
+    _shownAmount = text;
+    if (Platform::Text* label = amountText.Get()) label->SetText(MarkerText(text));
 }
 
 void PreviousEarningsWidget::OnCloned(const Platform::CloneContext& context) {
     context.Remap(fadingNotificationWidget);
+    context.Remap(marker);
+    context.Remap(amountText);
     _isInitialized = false;
 }

@@ -77,6 +77,14 @@ Text* UiTheme::MakeLabel(RectTransform& parent, std::string name, std::string te
     return label;
 }
 
+Text* UiTheme::MakeLineLabel(RectTransform& parent, std::string name, std::string text, float size,
+                             const Color& color, HorizontalAlignment alignment) {
+    Text* label = MakeLabel(parent, std::move(name), std::move(text), size, color, alignment);
+    label->SetWordWrap(false);
+    label->SetFontSizeRange(size * LineLabelMinShare, size);
+    return label;
+}
+
 GenericButton* UiTheme::MakeButton(RectTransform& parent, std::string name, std::string label, const Color& color,
                                    float fontSize) {
     RectTransform& rect = MakeRect(parent, std::move(name));

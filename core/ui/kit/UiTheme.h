@@ -92,6 +92,14 @@ public:
     static Platform::Text* MakeLabel(Platform::RectTransform& parent, std::string name, std::string text,
                                      float size = FontBody, const Platform::Color& color = TextLight,
                                      Platform::HorizontalAlignment alignment = Platform::HorizontalAlignment::Center);
+    // The same on one line: it never wraps at a space or inside a word (only an explicit
+    // line break starts a new line) and shrinks further, down to LineLabelMinShare of its
+    // size, so a long amount or number still fits its box whole.
+    static Platform::Text* MakeLineLabel(Platform::RectTransform& parent, std::string name, std::string text,
+                                         float size = FontBody, const Platform::Color& color = TextLight,
+                                         Platform::HorizontalAlignment alignment =
+                                             Platform::HorizontalAlignment::Center);
+    static constexpr float LineLabelMinShare = 0.3f;
     // A rounded button of ButtonSize, centred, with a centred label child named "Label"
     // (empty text: no label). It shrinks while pressed, label and all.
     static GenericButton* MakeButton(Platform::RectTransform& parent, std::string name, std::string label,

@@ -9,6 +9,7 @@
 #include "core/ui/hud/PreviousEarningsWidget.h"
 #include "core/ui/kit/GenericButton.h"
 #include "core/ui/kit/ImageToggle.h"
+#include "core/ui/kit/ToggleKnob.h"
 #include "core/ui/kit/UITransitioner.h"
 #include "core/ui/kit/UiTheme.h"
 #include "core/ui/panels/AdBreakWidget.h"
@@ -39,7 +40,20 @@ using namespace Platform;
 
 namespace {
 
+// The HUD's rows from the top of the safe area, in canvas units: the top bar (settings,
+// money, gold), then the info row (level, money limit, previous-map earnings). The playfield
+// is framed below the info row and above the board (GameScreens::HudTopHeight).
+constexpr float TopBarInset = 20.f;
 constexpr float TopRowHeight = 110.f;
+constexpr float InfoRowTop = TopBarInset + TopRowHeight + UiTheme::Spacing;
+constexpr float InfoRowHeight = 64.f;
+constexpr float LevelWidth = 180.f;
+constexpr float LimitWidth = 440.f;
+constexpr float ToggleKnobInset = 12.f;
+static_assert(InfoRowTop + InfoRowHeight + UiTheme::Spacing == GameScreens::HudTopHeight,
+              "the playfield is framed right below the info row");
+// Between a card's side edges and its title.
+constexpr float CardTitleMargin = 72.f;
 
 // A full-screen child with its own canvas group (the panels fade through it).
 RectTransform& MakeLayer(RectTransform& parent, std::string name) {
@@ -67,10 +81,10 @@ RectTransform& MakeCard(RectTransform& parent, std::string name, const Vector2& 
 }
 
 Text* MakeTitle(RectTransform& card, std::string text, float top, float height, float size,
-                const Color& color = UiTheme::TextLight) {
+                const Color& color = UiTheme::TextLight, float sideMargin = UiTheme::Padding) {
     RectTransform& rect = UiTheme::MakeRect(card, "Title");
-    UiTheme::AnchorTop(rect, height, top, UiTheme::Padding);
-    return UiTheme::MakeLabel(rect, "Label", std::move(text), size, color);
+    UiTheme::AnchorTop(rect, height, top, sideMargin);
+    return UiTheme::MakeLineLabel(rect, "Label", std::move(text), size, color);
 }
 
 // --- Loading ------------------------------------------------------------------------------------
@@ -137,6 +151,8 @@ ImageToggle* MakeToggleRow(RectTransform& card, const std::string& name, const s
     UiTheme::MakeLabel(labelRect, "Text", label, UiTheme::FontBody, UiTheme::TextLight, HorizontalAlignment::Left);
     ImageToggle* toggle = UiTheme::MakeToggle(row, name + "Toggle");
     UiTheme::AnchorAt(RectTransform::Of(toggle->Object()), {1.f, 0.5f}, UiTheme::ToggleSize, {-24.f, 0.f});
+    // A knob that slides to the right end while on: the pill alone does not say which way it is.
+    ToggleKnob::Create(*toggle, ToggleKnobInset);
     return toggle;
 }
 
@@ -174,21 +190,35 @@ struct Hud {
     CanvasGroup* Particles = nullptr;
 };
 
+// A gear of the given outer diameter: four crossed bars make its eight teeth, a disc its
+// body and a disc of the background colour its hole.
+void MakeGear(RectTransform& parent, float diameter, const Color& color, const Color& background) {
+    RectTransform& gear = UiTheme::MakeRect(parent, "Gear");
+    UiTheme::AnchorCenter(gear, {diameter, diameter});
+    constexpr int BarCount = 4;
+    for (int i = 0; i < BarCount; ++i) {
+        RectTransform& tooth = UiTheme::MakeRect(gear, "Teeth" + std::to_string(i));
+        UiTheme::AnchorCenter(tooth, {diameter, diameter * 0.24f});
+        tooth.SetLocalRotation(180.f / BarCount * static_cast<float>(i));
+        UiTheme::MakePanel(tooth, "Image", color, diameter * 0.05f)->RaycastTarget = false;
+    }
+    Image* body = UiTheme::MakeImage(gear, "Body", Sprites::Circle(128), color);
+    UiTheme::AnchorCenter(body->GetRectTransform(), {diameter * 0.76f, diameter * 0.76f});
+    Image* hole = UiTheme::MakeImage(gear, "Hole", Sprites::Circle(128), background);
+    UiTheme::AnchorCenter(hole->GetRectTransform(), {diameter * 0.32f, diameter * 0.32f});
+}
+
 Hud BuildHud(RectTransform& safeArea) {
     Hud hud;
     RectTransform& root = UiTheme::MakeRect(safeArea, "CommonHud");
     UiTheme::Stretch(root);
     hud.Root = &root;
     RectTransform& bar = UiTheme::MakeRect(root, "TopBar");
-    UiTheme::AnchorTop(bar, TopRowHeight, 20.f, UiTheme::Margin);
+    UiTheme::AnchorTop(bar, TopRowHeight, TopBarInset, UiTheme::Margin);
 
     hud.Settings = UiTheme::MakeButton(bar, "SettingsButton", "", UiTheme::PanelDark);
     UiTheme::AnchorAt(RectTransform::Of(hud.Settings->Object()), {0.f, 0.5f}, UiTheme::IconButtonSize);
-    // A cog made of a ring and a dot.
-    Image* ring = UiTheme::MakeImage(RectTransform::Of(hud.Settings->Object()), "Cog", Sprites::Ring(128, 26.f));
-    UiTheme::AnchorCenter(ring->GetRectTransform(), {64.f, 64.f});
-    Image* dot = UiTheme::MakeImage(RectTransform::Of(hud.Settings->Object()), "CogHub", Sprites::Circle(64));
-    UiTheme::AnchorCenter(dot->GetRectTransform(), {22.f, 22.f});
+    MakeGear(RectTransform::Of(hud.Settings->Object()), 76.f, UiTheme::TextLight, UiTheme::PanelDark);
 
     // The money counter in the middle of the top bar (the mine counter in its place during
     // the mine stage), the gold counter on the right.
@@ -200,11 +230,13 @@ Hud BuildHud(RectTransform& safeArea) {
     hud.Gold = CurrencyHudWidget::Create(bar, CurrencyHudWidget::CurrencyKind::Gold, "GoldCounter");
     UiTheme::AnchorAt(RectTransform::Of(hud.Gold->Object()), {1.f, 0.5f}, {250.f, 96.f});
 
-    // The level below the settings button, over the playfield's frame corner.
+    // The level at the left end of the info row, below the settings button.
     RectTransform& levelRect = UiTheme::MakeRect(root, "Level");
-    UiTheme::AnchorAt(levelRect, {0.f, 1.f}, {220.f, 70.f}, {UiTheme::Margin, -(20.f + TopRowHeight + UiTheme::Spacing)});
+    UiTheme::AnchorAt(levelRect, {0.f, 1.f}, {LevelWidth, InfoRowHeight}, {UiTheme::Margin, -InfoRowTop});
     UiTheme::MakePanel(levelRect, "Background", UiTheme::Accent, UiTheme::RadiusPill)->RaycastTarget = false;
-    hud.LevelText = UiTheme::MakeLabel(levelRect, "LevelText", "Level 1", UiTheme::FontSmall);
+    RectTransform& levelTextRect = UiTheme::MakeRect(levelRect, "Text");
+    UiTheme::Stretch(levelTextRect, 8.f);
+    hud.LevelText = UiTheme::MakeLineLabel(levelTextRect, "LevelText", "Level 1", UiTheme::FontSmall);
 
     RectTransform& particles = MakeLayer(root, "ParticlesGameplay");
     CanvasGroup* group = particles.Object().GetComponent<CanvasGroup>();
@@ -234,20 +266,28 @@ GameplayPanel* BuildGameplay(RectTransform& safeArea, RectTransform& screen, con
                                                                      areaSize.y - 2.f * inset));
     panel->boardPanel = board;
 
-    // The side columns beside the playfield: the money limit on the left, the next-map price on the right.
+    // The info row under the top bar, right of the level: the money limit on one line, then
+    // the previous-map earnings marker up to the right margin. The next-map price stands in
+    // the playfield's lower right corner, beside the map's frame (the camera leaves room there).
+    const float infoLeft = UiTheme::Margin + LevelWidth + UiTheme::Spacing;
     LevelMoneyLimitWidget* limit = LevelMoneyLimitWidget::Create(root);
-    UiTheme::AnchorAt(RectTransform::Of(limit->Object()), {0.f, GameScreens::BoardAreaHeightShare}, {220.f, 110.f},
-                      {UiTheme::Spacing, 16.f});
+    UiTheme::AnchorAt(RectTransform::Of(limit->Object()), {0.f, 1.f}, {LimitWidth, InfoRowHeight},
+                      {infoLeft, -InfoRowTop});
     panel->levelMoneyLimitWidget = limit;
-    NextMapCurrencyButton* next = NextMapCurrencyButton::Create(root);
-    UiTheme::AnchorAt(RectTransform::Of(next->Object()), {1.f, GameScreens::BoardAreaHeightShare}, {220.f, 150.f},
-                      {-UiTheme::Spacing, 16.f});
-    panel->nextMapCurrencyButton = next;
-
+    const float earningsLeft = infoLeft + LimitWidth + UiTheme::Spacing;
+    const float earningsWidth = UiTheme::ReferenceResolution.x - UiTheme::Margin - earningsLeft;
     PreviousEarningsWidget* earnings = PreviousEarningsWidget::Create(root);
-    UiTheme::AnchorAt(RectTransform::Of(earnings->Object()), {0.5f, 1.f}, {300.f, 80.f},
-                      {0.f, -(20.f + TopRowHeight + UiTheme::Spacing)});
+    UiTheme::AnchorAt(RectTransform::Of(earnings->Object()), {0.f, 1.f}, {earningsWidth, InfoRowHeight},
+                      {earningsLeft, -InfoRowTop});
     panel->previousEarningsWidget = earnings;
+
+    NextMapCurrencyButton* next = NextMapCurrencyButton::Create(root);
+    RectTransform& nextRect = RectTransform::Of(next->Object());
+    nextRect.SetAnchors({1.f, GameScreens::BoardAreaHeightShare}, {1.f, GameScreens::BoardAreaHeightShare});
+    nextRect.SetPivot({1.f, 0.f}); // its lower right corner on the board's top edge
+    nextRect.SetSizeDelta(GameScreens::NextMapButtonSize);
+    nextRect.SetAnchoredPosition({-UiTheme::Spacing, UiTheme::Spacing});
+    panel->nextMapCurrencyButton = next;
 
     BonusLevelPanel* bonus = BonusLevelPanel::Create(root);
     panel->bonusLevelPanel = bonus;
@@ -293,7 +333,8 @@ FinishSuccessPanel* BuildFinishSuccess(RectTransform& screen, CanvasGroup*& part
     panel->chineseSun = &sunRect;
 
     RectTransform& card = MakeCard(root, "Card", {880.f, 820.f}, {0.f, 60.f});
-    MakeTitle(card, "LEVEL COMPLETE!", 50.f, 120.f, UiTheme::FontTitle, UiTheme::Gold);
+    // Clear of the card's rounded edges: the title shrinks within these margins.
+    MakeTitle(card, "LEVEL COMPLETE!", 50.f, 120.f, UiTheme::FontTitle, UiTheme::Gold, CardTitleMargin);
     RectTransform& subtitle = UiTheme::MakeRect(card, "Subtitle");
     UiTheme::AnchorTop(subtitle, 60.f, 190.f, UiTheme::Padding);
     UiTheme::MakeLabel(subtitle, "Label", "Your reward", UiTheme::FontBody, UiTheme::TextMuted);

@@ -10,6 +10,8 @@
 // and activated last so that it catches the game manager's first state change.
 #include <functional>
 
+#include "platform/math/Vector2.h"
+
 namespace Platform {
 class Canvas;
 class RectTransform;
@@ -51,6 +53,12 @@ public:
     // The share of the screen's height, from the bottom, the merge board area takes; the
     // playfield camera is framed above it.
     static constexpr float BoardAreaHeightShare = 0.34f;
+    // The HUD above the playfield (top bar and info row) ends this far below the top of the
+    // screen, in canvas units (1080 wide); the playfield camera frames the map between there
+    // and the board.
+    static constexpr float HudTopHeight = 226.f;
+    // The next-map button in the playfield's lower right corner, in canvas units.
+    static constexpr Platform::Vector2 NextMapButtonSize{200.f, 140.f};
 
     static Built Build(GameManager& gameManager, const Services& services);
 };

@@ -16,10 +16,10 @@ NextMapCurrencyButton* NextMapCurrencyButton::Create(Platform::RectTransform& pa
     component->background = made->GetComponent<Platform::Image>();
     Platform::RectTransform& titleRect = UiTheme::MakeRect(rect, "Title");
     UiTheme::AnchorTop(titleRect, 50.f, 12.f, 16.f);
-    UiTheme::MakeLabel(titleRect, "Label", "NEXT MAP", UiTheme::FontTiny, UiTheme::TextDark);
+    UiTheme::MakeLineLabel(titleRect, "Label", "NEXT MAP", UiTheme::FontTiny, UiTheme::TextDark);
     Platform::RectTransform& priceRect = UiTheme::MakeRect(rect, "Price");
     UiTheme::AnchorBottom(priceRect, 70.f, 14.f, 16.f);
-    component->priceText = UiTheme::MakeLabel(priceRect, "PriceText", "", UiTheme::FontBody, UiTheme::TextLight);
+    component->priceText = UiTheme::MakeLineLabel(priceRect, "PriceText", "", UiTheme::FontBody, UiTheme::TextLight);
     component->priceText->SetRichText(true);
     return component;
 }
