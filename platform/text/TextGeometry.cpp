@@ -1,6 +1,8 @@
 #include "platform/text/TextGeometry.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "platform/text/Font.h"
 
@@ -17,6 +19,45 @@ void TextGeometry::AppendQuad(const Rect& q, const Rect& uv, const Color& tint, 
     v.push_back(a);
     v.push_back(c);
     v.push_back(d);
+}
+
+void TextGeometry::AppendRoundedRect(const Rect& r, float radius, const Color& tint, std::vector<UiVertex>& v) {
+    if (!(r.width > 0.f) || !(r.height > 0.f)) return;
+    radius = std::clamp(radius, 0.f, std::min(r.width, r.height) * 0.5f);
+    if (!(radius > 0.f)) {
+        AppendQuad(r, Rect(0.f, 0.f, 1.f, 1.f), tint, v);
+        return;
+    }
+    // Corner centres counter-clockwise from the lower right; each corner's quarter circle is
+    // walked in CornerSteps pieces, and the outline is fanned from the middle.
+    constexpr int CornerSteps = 6;
+    constexpr float QuarterTurn = 1.57079633f;
+    const Vector2 centres[4] = {{r.XMax() - radius, r.y + radius},
+                                {r.XMax() - radius, r.YMax() - radius},
+                                {r.x + radius, r.YMax() - radius},
+                                {r.x + radius, r.y + radius}};
+    const UiVertex middle{{r.x + r.width * 0.5f, r.y + r.height * 0.5f}, {0.f, 0.f}, tint};
+    Vector2 previous;
+    bool first = true;
+    Vector2 start;
+    for (int corner = 0; corner < 4; ++corner) {
+        for (int step = 0; step <= CornerSteps; ++step) {
+            const float angle = QuarterTurn * (static_cast<float>(corner) - 1.f + static_cast<float>(step) / CornerSteps);
+            const Vector2 p = centres[corner] + Vector2(std::cos(angle), std::sin(angle)) * radius;
+            if (first) {
+                start = p;
+                first = false;
+            } else {
+                v.push_back(middle);
+                v.push_back({previous, {0.f, 0.f}, tint});
+                v.push_back({p, {0.f, 0.f}, tint});
+            }
+            previous = p;
+        }
+    }
+    v.push_back(middle);
+    v.push_back({previous, {0.f, 0.f}, tint});
+    v.push_back({start, {0.f, 0.f}, tint});
 }
 
 void TextGeometry::Append(const TextLayoutResult& layout, const Vector2& origin, float scale, const Color& multiply,

@@ -20,6 +20,9 @@ public:
                        std::vector<UiVertex>& vertices, std::vector<TextBatch>& batches);
     // Appends two triangles for a quad (x right, y up) with its texture rectangle.
     static void AppendQuad(const Rect& quad, const Rect& uv, const Color& tint, std::vector<UiVertex>& vertices);
+    // Appends a filled rectangle with rounded corners (radius clamped to half the shorter
+    // side; 0 gives a plain quad) as a fan of untextured triangles in the tint.
+    static void AppendRoundedRect(const Rect& rect, float radius, const Color& tint, std::vector<UiVertex>& vertices);
 };
 
 } // namespace Platform

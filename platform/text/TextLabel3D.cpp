@@ -31,6 +31,21 @@ LabelRegistry& R() {
 
 } // namespace
 
+void TextLabel3D::ApplyStyle(const TextLabelStyle& style) {
+    FontSize = style.FontSize;
+    ReferenceDistance = style.ReferenceDistance;
+    MinScreenSize = style.MinScreenSize;
+    MaxScreenSize = style.MaxScreenSize;
+    MaxWidth = style.MaxWidth;
+    WrapWidth = style.WrapWidth;
+    Bold = style.Bold;
+    TextColor = style.TextColor;
+    OutlineColor = style.OutlineColor;
+    OutlineWidth = style.OutlineWidth;
+    BackingColor = style.BackingColor;
+    BackingPadding = style.BackingPadding;
+}
+
 void TextLabel3D::SetText(std::string text) {
     if (text == _text) return;
     _text = std::move(text);
@@ -123,10 +138,36 @@ void TextLabel3D::DrawAll() {
         TextLabel3D& label = *v.Label;
         const TextLayoutResult& layout = label.Layout();
         if (!(label.FontSize > 0.f)) continue;
+        // A text wider than MaxWidth is drawn smaller, so that it stays on its object.
+        if (label.MaxWidth > 0.f && layout.Size.x > label.MaxWidth)
+            label._screenSize *= label.MaxWidth / layout.Size.x;
+        const float scale = label._screenSize / label.FontSize;
+        const Vector2 at = label._screenPosition;
         r.Vertices.clear();
         r.Batches.clear();
-        TextGeometry::Append(layout, label._screenPosition, label._screenSize / label.FontSize, Color::White(), r.Vertices,
-                             r.Batches);
+        label._backingRect = Rect();
+        if (label.BackingColor.a > 0.f && layout.Size.x > 0.f) {
+            const Vector2 pad = label.BackingPadding * scale;
+            const Rect box(at.x + layout.Bounds.x * scale - pad.x, at.y + layout.Bounds.y * scale - pad.y,
+                           layout.Bounds.width * scale + 2.f * pad.x, layout.Bounds.height * scale + 2.f * pad.y);
+            label._backingRect = box;
+            // Round ends as high as one line, also for a plate of several lines.
+            const float lineHeight = box.height / static_cast<float>(std::max(layout.LineCount(), 1));
+            TextGeometry::AppendRoundedRect(box, std::min(box.width, lineHeight) * 0.5f, label.BackingColor, r.Vertices);
+            OverlayBridge::DrawTriangles(r.Vertices.data(), static_cast<int>(r.Vertices.size()), nullptr);
+            r.Vertices.clear();
+        }
+        // The outline: the signs in the outline colour, moved around the text's place.
+        const float outline = label.OutlineWidth * scale;
+        if (label.OutlineColor.a > 0.f && outline > 0.f) {
+            constexpr float Diagonal = 0.70710678f;
+            const Vector2 directions[8] = {{1.f, 0.f},         {-1.f, 0.f},        {0.f, 1.f},          {0.f, -1.f},
+                                           {Diagonal, Diagonal}, {-Diagonal, Diagonal}, {Diagonal, -Diagonal},
+                                           {-Diagonal, -Diagonal}};
+            for (const Vector2& d : directions)
+                TextGeometry::Append(layout, at + d * outline, scale, label.OutlineColor, r.Vertices, r.Batches);
+        }
+        TextGeometry::Append(layout, at, scale, Color::White(), r.Vertices, r.Batches);
         for (const TextBatch& b : r.Batches)
             OverlayBridge::DrawTriangles(r.Vertices.data() + b.FirstVertex, b.VertexCount, b.Source);
     }

@@ -6,13 +6,18 @@
 // are not drawn; farther labels are drawn first. Drawing happens in the frame loop's
 // LateFrame phase (hook order DrawOrder, before the interface canvases), through the
 // overlay; headless the placement is computed all the same and can be read back.
+// For readability over a busy scene a label can have an outline around its signs and a
+// rounded plate behind it (drawn first, then the outline, then the text), and MaxWidth
+// keeps a long text from spreading past its object: the label is drawn smaller instead.
 #include <string>
 
 #include "platform/math/Color.h"
+#include "platform/math/Rect.h"
 #include "platform/math/Vector2.h"
 #include "platform/math/Vector3.h"
 #include "platform/scene/Component.h"
 #include "platform/text/TextAlignment.h"
+#include "platform/text/TextLabelStyle.h"
 #include "platform/text/TextLayoutResult.h"
 
 namespace Platform {
@@ -40,6 +45,17 @@ public:
     float ReferenceDistance = 10.f;
     float MinScreenSize = 6.f;
     float MaxScreenSize = 240.f;
+    float MaxWidth = 0.f;               // widest text at FontSize (0: any); wider is drawn smaller,
+                                        // even below MinScreenSize
+    Color OutlineColor = Color::Clear();
+    float OutlineWidth = 0.f;           // pixels at FontSize; 0: no outline
+    Color BackingColor = Color::Clear(); // the plate; clear: none
+    Vector2 BackingPadding;             // pixels at FontSize around the text's line box
+
+    // Sets every field that TextLabelStyle has.
+    void ApplyStyle(const TextLabelStyle& style);
+    // The plate's rectangle in screen pixels as drawn in the last frame (empty without a plate).
+    Rect LastBackingRect() const { return _backingRect; }
 
     // The layout at FontSize around the point (0, 0).
     const TextLayoutResult& Layout();
@@ -73,6 +89,7 @@ private:
     Vector2 _screenPosition;
     float _screenSize = 0.f;
     float _distance = 0.f;
+    Rect _backingRect;
 };
 
 } // namespace Platform

@@ -14,7 +14,8 @@
 using namespace Platform;
 
 NumboController::NumboController(const NumboController& other)
-    : NumboControllerBase(other), numboVisualTemplates(other.numboVisualTemplates), ActiveNumboVisuals(other.ActiveNumboVisuals) {}
+    : NumboControllerBase(other), numboVisualTemplates(other.numboVisualTemplates), ActiveNumboVisuals(other.ActiveNumboVisuals),
+      maxRowWidth(other.maxRowWidth) {}
 
 void NumboController::OnCloned(const CloneContext& context) {
     NumboControllerBase::OnCloned(context);
@@ -213,6 +214,11 @@ void NumboController::Layout() {
         edge += width;
     }
     _rowWidth = sum;
+    // Scaled about the row's centre, which is the ball's centre: the row stays on the ball.
+    if (maxRowWidth <= 0.f) return;
+    _rowScale = sum > maxRowWidth ? maxRowWidth / sum : 1.f;
+    if (SceneObject* parent = visualParent.Get(); parent != nullptr && parent != &Object())
+        parent->GetTransform().SetLocalScale(Vector3(_rowScale, _rowScale, _rowScale));
 }
 
 void NumboController::OnDestroy() {

@@ -25,6 +25,10 @@ public:
     std::array<Platform::SceneObject*, NumboGlyphLibrary::GlyphCount> numboVisualTemplates{};
     // Glyph slots: the ones in use first, in text order; spare inactive ones after them.
     std::vector<Platform::Ref<NumboVisual>> ActiveNumboVisuals;
+    // The widest the glyph row may be, in the ball's own units (0: any width). A wider row is
+    // drawn smaller (the visual parent is scaled down), so that a long number stays on its
+    // ball instead of running over its neighbours.
+    float maxRowWidth = 0.f;
     Platform::Event<NumboVisual*> OnNumboVisualCreated;
 
     // The text drawn for a shown number: currency sign then the kilo text, a leading minus
@@ -35,8 +39,10 @@ public:
     int ActiveGlyphCount() const { return _activeCount; }
     // Glyph objects made so far.
     int CreatedGlyphCount() const { return static_cast<int>(ActiveNumboVisuals.size()); }
-    // The row's total width at the last layout.
+    // The row's total width at the last layout, before RowScale.
     float RowWidth() const { return _rowWidth; }
+    // The scale of the visual parent that fits the row into maxRowWidth (1 when it fits).
+    float RowScale() const { return _rowScale; }
 
     void OnDestroy() override;
     void OnCloned(const Platform::CloneContext& context) override;
@@ -63,6 +69,7 @@ private:
     std::vector<Platform::MeshRenderer*> _activeNumboMeshRenderers;
     int _activeCount = 0;
     float _rowWidth = 0.f;
+    float _rowScale = 1.f;
     float _lastShownNumber = 0.f;
     bool _hasShownNumber = false;
     int _materialNumber = 0;

@@ -42,6 +42,9 @@ SceneObject* BallRoot(const std::string& name, Rigidbody*& body) {
 
 // Radius of a glyph ball's one collider, in the ball's own units (it grows with the ball).
 constexpr float GlyphBallRadius = 0.6f;
+// How far past the ball's sides its number may reach: a little, so that two- and
+// three-character numbers stay large enough to read, while longer ones are drawn smaller.
+constexpr float GlyphRowOverhang = 1.25f;
 // Glyph slots a ball is made with: enough for the longest texts shown ("-$12.75", "$1.25k").
 constexpr int GlyphSlotsPerBall = 7;
 
@@ -73,6 +76,8 @@ SceneObject* GlyphBall(const std::string& name) {
         slot->SetActive(false);
     }
     if constexpr (!std::is_same_v<T, NumboBouncyController>) {
+        // The number is drawn within the ball (the bouncy kind's sphere is made around its row).
+        ball->maxRowWidth = 2.f * GlyphBallRadius * GlyphRowOverhang;
         // One sphere for the whole ball: a ball never turns, so a body made of one shape per
         // glyph sits astride sticks, bricks and other balls like a saddle; a sphere rolls off.
         auto* sphere = root->AddComponent<SphereCollider>();
@@ -104,6 +109,15 @@ SceneObject* NumboTemplates::CreateNumboSimpleController(const std::string& name
     sphere->SetMaterial(bounce);
     auto* label = root->AddComponent<TextLabel3D>();
     label->Bold = true;
+    // Sized for the map camera (80 units away) and for the ball: about its width at the start
+    // scale, a long number drawn smaller rather than over its neighbours; outlined, since it is
+    // drawn over everything behind the ball.
+    label->FontSize = 18.f;
+    label->ReferenceDistance = 80.f;
+    label->MinScreenSize = 10.f;
+    label->MaxWidth = 26.f;
+    label->OutlineColor = Color(0.06f, 0.07f, 0.12f, 0.9f);
+    label->OutlineWidth = 1.5f;
     SceneObject* visual = Scene::CreateTemplate("Visual", root);
     auto* ball = root->AddComponent<NumboSimpleController>();
     ball->numboRigidBody = body;

@@ -5,6 +5,7 @@
 
 #include "core/config/GameConfigs.h"
 #include "core/constants/TagsAndLayers.h"
+#include "playfield/bumpers/FieldLabelStyle.h"
 #include "playfield/bumpers/OperationItem.h"
 #include "platform/log/Log.h"
 #include "platform/physics/Rigidbody.h"
@@ -44,10 +45,10 @@ Platform::SceneObject* BumperController::CreateTemplate(const std::string& name)
     bumper->defaultBumperMaterialSet = BumperMaterialSet(BumperMaterialSet::MaterialList{material});
 
     const std::shared_ptr<Mesh> meshes[FormCount] = {
-        MeshFactory::Prism(NgonSides, 0.5f, 1.f, Axis::Z),
-        MeshFactory::Sphere(0.5f),
-        MeshFactory::Box(Vector3::One()),
-        MeshFactory::TrianglePrism(Vector3::One(), Axis::Z),
+        MeshFactory::Prism(NgonSides, Radius, 2.f * Radius, Axis::Z),
+        MeshFactory::Sphere(Radius, 32, 20),
+        MeshFactory::Box(Vector3::One() * (2.f * Radius)),
+        MeshFactory::TrianglePrism(Vector3::One() * (2.f * Radius), Axis::Z),
     };
     const char* formNames[FormCount] = {"Ngon", "Sphere", "Square", "Triangle"};
     for (int i = 0; i < FormCount; ++i) {
@@ -57,7 +58,9 @@ Platform::SceneObject* BumperController::CreateTemplate(const std::string& name)
             Ref<MeshRenderer>(form->AddComponent<MeshRenderer>(meshes[i], material));
     }
     SceneObject* label = Scene::CreateTemplate("NumberText", root);
-    bumper->numberText = Ref<TextLabel3D>(label->AddComponent<TextLabel3D>());
+    auto* text = label->AddComponent<TextLabel3D>();
+    text->ApplyStyle(FieldLabelStyle::BumperNumber());
+    bumper->numberText = Ref<TextLabel3D>(text);
     SceneObject* glow = Scene::CreateTemplate("Glow", root);
     bumper->bumperGlowSprite = Ref<SpriteRenderer>(glow->AddComponent<SpriteRenderer>());
     glow->SetActive(false);
@@ -68,7 +71,7 @@ Platform::SceneObject* BumperController::CreateTemplate(const std::string& name)
     auto* body = root->AddComponent<Rigidbody>();
     body->SetIsKinematic(true);
     auto* collider = root->AddComponent<SphereCollider>();
-    collider->SetRadius(0.5f);
+    collider->SetRadius(Radius);
     return root;
 }
 

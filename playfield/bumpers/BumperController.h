@@ -27,6 +27,10 @@ public:
     static constexpr float DefaultGlowScale = 1.7f;
     static constexpr float HitScale = 1.5f;
     static constexpr float HitRecoverSeconds = 0.15f;
+    // Half the size of every form and the radius of its collider (at BumperScale 1): large
+    // enough to read its colour and number at a glance, small enough that the widest ball
+    // still passes between a bumper and the wall or a neighbouring socket.
+    static constexpr float Radius = 0.9f;
 
     // Set in the template.
     Platform::Ref<Platform::TextLabel3D> numberText;

@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "core/constants/PlayerPrefKeys.h"
+#include "playfield/bumpers/FieldLabelStyle.h"
 #include "platform/math/Quaternion.h"
 #include "platform/scene/CloneContext.h"
 #include "platform/scene/Scene.h"
@@ -95,6 +96,13 @@ BrickManager* BrickManager::AddTo(SceneObject& mapRoot, const std::vector<BrickP
         for (const auto& child : object->Children())
             if (child->Name() == "Visual")
                 if (auto* renderer = child->GetComponent<MeshRenderer>()) brick->meshRenderer = renderer;
+        // The health count on the brick's face, in the playfield's label style.
+        if (brick->healthText.Get() == nullptr) {
+            SceneObject* label = SceneObject::Create("HealthText", object);
+            auto* text = label->AddComponent<TextLabel3D>();
+            text->ApplyStyle(FieldLabelStyle::BrickHealth());
+            brick->healthText = Ref<TextLabel3D>(text);
+        }
         manager->bricks.emplace_back(brick);
     }
     return manager;

@@ -34,8 +34,9 @@ public:
     static std::string MapBoundText(int uniqueId, const std::vector<int>& values);
 
     // The map's bricks as the map builds them ("Brick_<index>" children of its root, the mesh on
-    // their "Visual" child): a Brick on each, with the description's hits as its default health,
-    // and a manager on the root listing them in description order. Call Initialize next.
+    // their "Visual" child): a Brick on each, with the description's hits as its default health
+    // and a health label (when it has none) in the playfield's label style, and a manager on the
+    // root listing them in description order. Call Initialize next.
     static BrickManager* AddTo(Platform::SceneObject& mapRoot, const std::vector<BrickPoint>& descriptions);
 
     void Initialize(int levelUniqueId);

@@ -3,6 +3,7 @@
 #include "core/constants/TagsAndLayers.h"
 #include "core/constants/TransactionSources.h"
 #include "core/wallet/PlayerWallet.h"
+#include "playfield/bumpers/FieldLabelStyle.h"
 #include "playfield/sockets/SlotServices.h"
 #include "platform/log/Log.h"
 #include "platform/physics/SphereCollider.h"
@@ -13,16 +14,23 @@ SlotController* SlotController::AddTo(Platform::SceneObject& place, const Platfo
     using namespace Platform;
     if (const int layer = TagsAndLayers::SlotLayerIndex(); layer >= 0) place.SetLayer(layer);
     auto* collider = place.AddComponent<SphereCollider>();
-    collider->SetRadius(0.6f);
+    collider->SetRadius(TapRadius);
     collider->SetIsTrigger(true);
 
     auto* slot = place.AddComponent<SlotController>();
     slot->bumperTemplate = bumperTemplate;
 
+    // An owned socket without a bumper: a light rim around a dark hole, a little wider than a
+    // bumper, so that it reads as a free place and not as a piece.
     SceneObject* empty = SceneObject::Create("EmptySlot", &place);
-    auto grey = Material::Create(ShaderKind::Lit, Color(0.55f, 0.55f, 0.6f, 1.f), "EmptySlot");
-    slot->emptyVisualMeshRenderer =
-        Ref<MeshRenderer>(empty->AddComponent<MeshRenderer>(MeshFactory::Cylinder(0.45f, 0.1f, 24, Axis::Z), grey));
+    const std::shared_ptr<Mesh> rimMesh = MeshFactory::Cylinder(RimRadius, 0.1f, 32, Axis::Z);
+    const std::shared_ptr<Mesh> holeMesh = MeshFactory::Cylinder(HoleRadius, 0.1f, 32, Axis::Z);
+    auto rim = Material::Create(ShaderKind::Lit, Color(0.8f, 0.82f, 0.88f, 1.f), "EmptySlotRim");
+    auto hole = Material::Create(ShaderKind::Lit, Color(0.22f, 0.24f, 0.3f, 1.f), "EmptySlotHole");
+    slot->emptyVisualMeshRenderer = Ref<MeshRenderer>(empty->AddComponent<MeshRenderer>(rimMesh, rim));
+    SceneObject* holeObject = SceneObject::Create("Hole", empty);
+    holeObject->GetTransform().SetLocalPosition({0.f, 0.f, -0.04f}); // in front of the rim
+    holeObject->AddComponent<MeshRenderer>(holeMesh, hole);
 
     SceneObject* drop = SceneObject::Create("DropFeedback", &place);
     slot->dragDropSpriteRenderer = Ref<SpriteRenderer>(drop->AddComponent<SpriteRenderer>());
@@ -35,10 +43,14 @@ SlotController* SlotController::AddTo(Platform::SceneObject& place, const Platfo
     slot->buyGeneralContainer = Ref<SceneObject>(buy);
     SceneObject* currency = SceneObject::Create("CurrencyBuy", buy);
     slot->currencyBuyContainer = Ref<SceneObject>(currency);
-    slot->currencyPriceText = Ref<TextLabel3D>(currency->AddComponent<TextLabel3D>());
+    auto* price = currency->AddComponent<TextLabel3D>();
+    price->ApplyStyle(FieldLabelStyle::SocketPrice());
+    slot->currencyPriceText = Ref<TextLabel3D>(price);
     SceneObject* rewarded = SceneObject::Create("RewardedBuy", buy);
     slot->rewardedBuyContainer = Ref<SceneObject>(rewarded);
-    rewarded->AddComponent<TextLabel3D>()->SetText("AD");
+    auto* advertisement = rewarded->AddComponent<TextLabel3D>();
+    advertisement->ApplyStyle(FieldLabelStyle::SocketAdvertisement());
+    advertisement->SetText("AD");
     buy->SetActive(false);
     return slot;
 }

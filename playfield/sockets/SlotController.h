@@ -8,6 +8,10 @@ public:
     PLATFORM_CLONEABLE(SlotController)
 
     static constexpr const char* PurchaseOrigin = "SlotUnlock";
+    // The empty socket's rim and hole, and the tap area (the rim and a finger's margin).
+    static constexpr float RimRadius = BumperController::Radius + 0.15f;
+    static constexpr float HoleRadius = BumperController::Radius - 0.25f;
+    static constexpr float TapRadius = RimRadius + 0.15f;
 
     // Makes place a socket: the "Slot" layer, a trigger collider for taps and drops, the empty
     // socket mesh, the drop and swap feedback sprites and the purchase display (price label,

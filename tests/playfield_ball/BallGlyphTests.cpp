@@ -3,6 +3,7 @@
 #include "BallFixture.h"
 #include "NumboLinksDouble.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/SphereCollider.h"
 #include "playfield/balls/NumboBouncyController.h"
 #include "playfield/balls/NumboGlyphLibrary.h"
 #include "playfield/balls/NumboTemplates.h"
@@ -119,6 +120,50 @@ TEST_F(BallTest, SteadyBallMakesNoGlyphsAndLooksNothingUp) {
     EXPECT_EQ(ball->ShownText(), text);
 }
 
+// A ball's number is drawn on the ball: the row is centred on it and no wider than a little
+// past its sphere, so that balls side by side do not show one number over the other. Short
+// numbers keep their full size; longer ones (and the texts of a count) are drawn smaller,
+// and a redraw to a short number brings the full size back.
+TEST_F(BallTest, NumberIsDrawnWithinItsBall) {
+    struct Case {
+        float Number;
+        const char* Text;
+        bool FullSize;
+    } cases[] = {{1.f, "$1", true}, {5.f, "$5", true}, {40.f, "$40", false}, {1250.f, "$1.25k", false},
+                 {-12.5f, "-$12.5", false}};
+    float x = -8.f;
+    for (const Case& c : cases) {
+        NumboController* ball = MakeBall(c.Number, {x, 20.f, 0.f});
+        x += 4.f;
+        Frames(1);
+        ASSERT_EQ(ball->ShownText(), c.Text);
+        const auto* sphere = ball->Object().GetComponent<SphereCollider>();
+        ASSERT_NE(sphere, nullptr);
+        const float diameter = 2.f * sphere->Radius() * ball->GetTransform().LossyScale().x;
+        Bounds row;
+        for (int i = 0; i < ball->ActiveGlyphCount(); ++i) {
+            const Bounds b = ball->ActiveNumboVisuals[static_cast<size_t>(i)]->meshRenderer->WorldBounds();
+            if (i == 0) row = b;
+            else row.Encapsulate(b);
+        }
+        const Vector3 centre = ball->GetTransform().Position();
+        EXPECT_NEAR(row.Center.x, centre.x, 1e-3f) << c.Text;
+        EXPECT_LE(row.Size().x, diameter * 1.25f + 1e-3f) << c.Text;
+        EXPECT_EQ(ball->RowScale() == 1.f, c.FullSize) << c.Text;
+        if (c.FullSize) {
+            EXPECT_GT(row.Size().x, diameter) << c.Text << " is not shrunk more than it needs";
+        }
+    }
+    NumboController* ball = MakeBall(1250.f, {0.f, 30.f, 0.f});
+    ASSERT_LT(ball->RowScale(), 1.f);
+    ball->Number = 2.f;
+    ASSERT_TRUE(Hit(*ball, MathOperationType::Addition, 0.f));
+    Frames(20);
+    EXPECT_EQ(ball->ShownText(), "$2");
+    EXPECT_EQ(ball->RowScale(), 1.f);
+    EXPECT_EQ(ball->visualParent->GetTransform().LocalScale(), Vector3::One());
+}
+
 TEST_F(BallTest, BouncyKindWrapsTheRowInOneSphere) {
     SceneObject* bouncyTemplate = NumboTemplates::CreateNumboBouncyController();
     SceneObject* o = Scene::Instantiate(*bouncyTemplate, Vector3(0.f, 20.f, 0.f), Quaternion::Identity());
@@ -136,6 +181,7 @@ TEST_F(BallTest, BouncyKindWrapsTheRowInOneSphere) {
     }
     EXPECT_NEAR(sphere->Radius(), sum / 2.f, 1e-5f);
     EXPECT_EQ(sphere->Center(), Vector3(0.f, 0.5f, 0.f));
+    EXPECT_EQ(ball->RowScale(), 1.f) << "its sphere is made around the row, which keeps its size";
     // No extra gravity: the body's velocity is only recorded.
     Frames(3);
     EXPECT_EQ(ball->LastRecordedPhysicsVelocity.x, ball->numboRigidBody->Velocity().x);
