@@ -1,4 +1,4 @@
-// Costs of the settings store on the frame path: a cached read and a one-key flush.
+// Costs of the settings store on the frame path (a cached read, a one-key flush) and at start-up.
 #include "platform/log/Log.h"
 #include "platform/store/SettingsStore.h"
 
@@ -18,11 +18,14 @@ using Platform::SettingsStore;
 // An open store in a fresh temporary folder, with a few hundred keys like a real save.
 class TempStore {
 public:
+    const std::string& Path() const { return _path; }
+
     TempStore() {
         Platform::Log::SetConsoleLevel(Platform::LogLevel::Error);
         std::string pattern = (fs::temp_directory_path() / "store-bench-XXXXXX").string();
         if (mkdtemp(pattern.data())) _dir = pattern;
-        SettingsStore::Open((fs::path(_dir) / "settings.db").string());
+        _path = (fs::path(_dir) / "settings.db").string();
+        SettingsStore::Open(_path);
         for (int i = 0; i < 300; ++i) SettingsStore::SetInt("upgrade.level." + std::to_string(i), i);
         SettingsStore::SetInt("coins", 12345);
         SettingsStore::Flush();
@@ -37,6 +40,7 @@ public:
 
 private:
     std::string _dir;
+    std::string _path;
 };
 
 void BM_GetIntCached(benchmark::State& state) {
@@ -66,5 +70,12 @@ void BM_FlushNothingChanged(benchmark::State& state) {
     for (auto _ : state) SettingsStore::Flush();
 }
 BENCHMARK(BM_FlushNothingChanged);
+
+// Start-up cost: opening, checking and loading the store (Open closes the previous one first).
+void BM_OpenStore(benchmark::State& state) {
+    TempStore store;
+    for (auto _ : state) SettingsStore::Open(store.Path());
+}
+BENCHMARK(BM_OpenStore)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -13,10 +13,13 @@ namespace Platform {
 class SettingsStore {
 public:
     // Closes (and flushes) any open store, then opens the database at path, creating it and
-    // its folders when missing. An unreadable or corrupt file is moved aside to
-    // "<path>.corrupt-<unix-seconds>" and a new store is started. Returns false when the
-    // location cannot be used: an error is logged and the in-memory store is used instead
-    // (seeded with the file's values when it can still be read).
+    // its folders when missing. The file is checked in full: a key index that disagrees with
+    // the table is rebuilt in place; a damaged file is moved aside to
+    // "<path>.corrupt-<unix-seconds>" and a new store is started with every value that could
+    // still be read from it (another program's or version's file is moved aside unread). Each
+    // of these is said in one log line. Returns false when the location cannot be used: an
+    // error is logged and the in-memory store is used instead (seeded with the file's values
+    // when they can still be read).
     static bool Open(const std::string& path);
     // Flushes pending changes and closes the database; the in-memory store (empty) is used after.
     static void Close();

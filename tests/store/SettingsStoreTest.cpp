@@ -212,7 +212,11 @@ TEST_F(SettingsStoreTest, ValuesKeepTheirKindAcrossReopen) {
     ExpectAllCases("before flush");
     Reopen();
     ExpectAllCases("after reopen");
-    EXPECT_EQ(log.Count(LogLevel::Warning) + log.Count(LogLevel::Error), 0);
+    // Each key read with another kind's getter is said once per opened store.
+    const int keys = static_cast<int>(IntCases.size() + FloatCases.size() + TextCases.size());
+    EXPECT_EQ(log.Count(LogLevel::Warning), 0);
+    EXPECT_EQ(log.Count(LogLevel::Error), 2 * keys);
+    EXPECT_TRUE(log.Contains("holds a text, not a whole number; the default -1 is used", LogLevel::Error));
     // Lookups by C string and string_view find the same entries.
     const char* key = "int.negative";
     EXPECT_EQ(SettingsStore::GetInt(key), -7);
@@ -356,76 +360,316 @@ TEST_F(SettingsStoreTest, LockedDatabaseKeepsChangesUntilTheyAreSaved) {
 
 // --- damaged files -------------------------------------------------------------------------
 
-// Builds a proper store holding many entries, closed, at path.
+// SQLite's default page size, which the store keeps.
+constexpr size_t PageSize = 4096;
+
+// First column of the first row of a query on a file, through a connection of its own.
+std::string RawQuery(const fs::path& path, const std::string& sql) {
+    sqlite3* db = nullptr;
+    std::string value = "(no row)";
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_exec(
+            db, sql.c_str(),
+            [](void* out, int, char** values, char**) {
+                *static_cast<std::string*>(out) = values[0] ? values[0] : "NULL";
+                return 1;
+            },
+            &value, nullptr);
+    }
+    sqlite3_close(db);
+    return value;
+}
+
+// Rows stored under a text key, counted from the table itself rather than through its index.
+int RawRowsOf(const fs::path& path, const std::string& key) {
+    return std::atoi(RawQuery(path, "SELECT count(*) FROM settings NOT INDEXED WHERE key = '" + key + "'").c_str());
+}
+
+uint32_t RootPage(const fs::path& path, const std::string& name) {
+    return static_cast<uint32_t>(
+        std::atoi(RawQuery(path, "SELECT rootpage FROM sqlite_master WHERE name = '" + name + "'").c_str()));
+}
+
+uint32_t BigEndian(const std::string& bytes, size_t offset, int size) {
+    uint32_t value = 0;
+    for (int i = 0; i < size; ++i) value = value << 8 | static_cast<unsigned char>(bytes[offset + i]);
+    return value;
+}
+
+size_t PageOffset(uint32_t page) { return (page - 1) * PageSize; }
+
+// The leaf page holding the table's first rows: the first child of its interior root page.
+uint32_t FirstTableLeaf(const fs::path& path) {
+    const std::string bytes = ReadBytes(path);
+    const size_t root = PageOffset(RootPage(path, "settings"));
+    EXPECT_EQ(bytes[root], 0x05) << "the table has more than one page";
+    const uint32_t firstCell = BigEndian(bytes, root + 12, 2);
+    return BigEndian(bytes, root + firstCell, 4);
+}
+
+std::string ValueOf(int i) { return "value " + std::to_string(i) + " " + std::string(500, 'v'); }
+
+// Builds a proper store holding entries "key<i>" = ValueOf(i), closed, at path.
 void MakeStore(const std::string& path, int entries) {
     ASSERT_TRUE(SettingsStore::Open(path));
-    for (int i = 0; i < entries; ++i) SettingsStore::SetString("key" + std::to_string(i), std::string(500, 'v'));
+    for (int i = 0; i < entries; ++i) SettingsStore::SetString("key" + std::to_string(i), ValueOf(i));
     SettingsStore::Close();
+}
+
+// How many of the first entries keys of MakeStore read back with their own value.
+int IntactEntries(int entries) {
+    int intact = 0;
+    for (int i = 0; i < entries; ++i) intact += SettingsStore::GetString("key" + std::to_string(i)) == ValueOf(i);
+    return intact;
+}
+
+int ProblemLines(const LogCapture& log) { return log.Count(LogLevel::Warning) + log.Count(LogLevel::Error); }
+
+void ExpectSingleLineRecords(const LogCapture& log) {
+    for (const auto& r : log.Records()) EXPECT_EQ(r.Message.find_first_of("\r\n"), std::string::npos) << r.Message;
+}
+
+struct IndexDamageCase {
+    const char* Name;
+    std::function<void(const fs::path&)> Damage;
+    bool Reported;   // a problem line is expected
+    bool SetAside;   // the file is rebuilt as a new store rather than mended in place
+    std::string Key5 = ValueOf(5);
+};
+
+// Makes the key index's root page a valid leaf with no entries.
+void EmptyKeyIndex(const fs::path& path) {
+    const uint32_t page = RootPage(path, "sqlite_autoindex_settings_1");
+    ASSERT_GT(page, 1u);
+    std::string bytes = ReadBytes(path);
+    std::string empty(PageSize, '\0');
+    empty[0] = 0x0a;                        // index leaf
+    empty[5] = static_cast<char>(PageSize >> 8); // cell content starts at the page's end
+    bytes.replace(PageOffset(page), PageSize, empty);
+    WriteBytes(path, bytes);
+}
+
+const std::vector<IndexDamageCase> IndexDamageCases = {
+    {"zeroed index page",
+     [](const fs::path& path) {
+         const uint32_t page = RootPage(path, "sqlite_autoindex_settings_1");
+         std::string bytes = ReadBytes(path);
+         bytes.replace(PageOffset(page), PageSize, std::string(PageSize, '\0'));
+         WriteBytes(path, bytes);
+     },
+     true, true},
+    {"emptied index page", EmptyKeyIndex, true, false},
+    {"index entry of a key changed",
+     [](const fs::path& path) {
+         std::string bytes = ReadBytes(path);
+         const size_t index = PageOffset(RootPage(path, "sqlite_autoindex_settings_1"));
+         const size_t at = bytes.find("key2", index);
+         ASSERT_LT(at, index + PageSize);
+         bytes[at + 2] = 'z';
+         WriteBytes(path, bytes);
+     },
+     true, false},
+    {"second row for a key",
+     [](const fs::path& path) {
+         EmptyKeyIndex(path);
+         // A write that the damaged index could not find went in as a new row.
+         RawExec(path, "INSERT INTO settings VALUES ('key5', 3, NULL, NULL, 'newer')");
+     },
+     true, false, "newer"},
+    {"garbage in a page's free space",
+     [](const fs::path& path) {
+         std::string bytes = ReadBytes(path);
+         const size_t leaf = PageOffset(FirstTableLeaf(path));
+         const size_t cellsEnd = 8 + 2 * BigEndian(bytes, leaf + 3, 2);
+         const size_t contentStart = BigEndian(bytes, leaf + 5, 2);
+         ASSERT_GT(contentStart, cellsEnd + 16);
+         bytes.replace(leaf + cellsEnd, contentStart - cellsEnd, Garbage(contentStart - cellsEnd, 5));
+         WriteBytes(path, bytes);
+     },
+     false, false},
+    {"garbage free list",
+     [](const fs::path& path) {
+         ASSERT_TRUE(SettingsStore::Open(path.string()));
+         for (int i = 40; i < 80; ++i) SettingsStore::SetString("gone" + std::to_string(i), ValueOf(i));
+         SettingsStore::Flush();
+         for (int i = 40; i < 80; ++i) SettingsStore::DeleteKey("gone" + std::to_string(i));
+         SettingsStore::Close();
+         std::string bytes = ReadBytes(path);
+         const uint32_t trunk = BigEndian(bytes, 32, 4);
+         ASSERT_GT(trunk, 1u) << "the store has free pages";
+         bytes.replace(PageOffset(trunk), PageSize, Garbage(PageSize, 6));
+         WriteBytes(path, bytes);
+     },
+     true, true},
+};
+
+// After damage to the key index or to free space every row is still there, and a key that is
+// replaced or deleted has one row or none, also after the next start.
+TEST_F(SettingsStoreTest, DamagedKeyIndexOrFreeSpaceKeepsEveryRowAndOneRowPerKey) {
+    constexpr int entries = 40;
+    for (const IndexDamageCase& c : IndexDamageCases) {
+        SCOPED_TRACE(c.Name);
+        SettingsStore::Close();
+        for (const auto& item : fs::directory_iterator(_dir)) fs::remove_all(item.path());
+        MakeStore(_path, entries);
+        ASSERT_NO_FATAL_FAILURE(c.Damage(_path));
+        const int changed = c.Key5 != ValueOf(5);
+
+        LogCapture log;
+        ASSERT_TRUE(SettingsStore::Open(_path));
+        EXPECT_EQ(IntactEntries(entries), entries - changed);
+        EXPECT_EQ(SettingsStore::GetString("key5"), c.Key5);
+        EXPECT_EQ(ProblemLines(log), c.Reported ? 1 : 0);
+        EXPECT_EQ(CorruptCopies(_dir).size(), c.SetAside ? 1u : 0u);
+        ExpectSingleLineRecords(log);
+
+        SettingsStore::SetString("key3", "replaced");
+        SettingsStore::DeleteKey("key4");
+        SettingsStore::Close();
+        EXPECT_EQ(RawRowsOf(_path, "key3"), 1);
+        EXPECT_EQ(RawRowsOf(_path, "key4"), 0);
+        EXPECT_EQ(RawRowsOf(_path, "key5"), 1);
+        EXPECT_EQ(RawQuery(_path, "PRAGMA integrity_check"), "ok");
+
+        log.Clear();
+        ASSERT_TRUE(SettingsStore::Open(_path));
+        EXPECT_EQ(ProblemLines(log), 0) << "mended for good";
+        EXPECT_EQ(SettingsStore::GetString("key3"), "replaced");
+        EXPECT_FALSE(SettingsStore::HasKey("key4"));
+        EXPECT_EQ(SettingsStore::GetString("key5"), c.Key5);
+        EXPECT_EQ(IntactEntries(entries), entries - 2 - changed);
+    }
 }
 
 struct DamageCase {
     const char* Name;
-    std::function<void(const fs::path&)> Damage;
+    int Entries;  // written by MakeStore before the damage
+    // Damages (or writes) the file; gives how many entries the damage may cost at most.
+    std::function<int(const fs::path&)> Damage;
 };
 
 const std::vector<DamageCase> DamageCases = {
-    {"garbage bytes",
+    {"last byte cut off", 40,
+     [](const fs::path& path) {
+         fs::resize_file(path, fs::file_size(path) - 1);
+         return 1;
+     }},
+    {"wiped header", 40,
+     [](const fs::path& path) {
+         std::string bytes = ReadBytes(path);
+         bytes.replace(0, 100, std::string(100, '\0'));
+         WriteBytes(path, bytes);
+         return 0;
+     }},
+    {"garbage in a table page", 40,
+     [](const fs::path& path) {
+         std::string bytes = ReadBytes(path);
+         const size_t leaf = PageOffset(FirstTableLeaf(path));
+         const int onPage = static_cast<int>(BigEndian(bytes, leaf + 3, 2));
+         bytes.replace(leaf, PageSize, Garbage(PageSize, 4));
+         WriteBytes(path, bytes);
+         return onPage;
+     }},
+    {"truncated store", 200,
+     [](const fs::path& path) {
+         fs::resize_file(path, PageSize * 3 + 100);
+         return 200;
+     }},
+    {"overwritten pages", 200,
+     [](const fs::path& path) {
+         std::string bytes = ReadBytes(path);
+         bytes.replace(PageSize, 2 * PageSize, Garbage(2 * PageSize, 3));
+         WriteBytes(path, bytes);
+         return 200;
+     }},
+    {"garbage bytes", 0,
      [](const fs::path& path) {
          WriteBytes(path, Garbage(5000, 1));
          WriteBytes(path.string() + "-wal", Garbage(3000, 2));
+         return 0;
      }},
-    {"text file", [](const fs::path& path) { WriteBytes(path, "coins=10\nlevel=3\n"); }},
-    {"truncated store",
+    {"text file", 0,
      [](const fs::path& path) {
-         MakeStore(path, 200);
-         fs::resize_file(path, 4096 * 3 + 100);
+         WriteBytes(path, "coins=10\nlevel=3\n");
+         return 0;
      }},
-    {"overwritten pages",
-     [](const fs::path& path) {
-         MakeStore(path, 200);
-         std::string bytes = ReadBytes(path);
-         ASSERT_GT(bytes.size(), 4096u * 4);
-         const std::string noise = Garbage(4096 * 2, 3);
-         bytes.replace(4096, noise.size(), noise);
-         WriteBytes(path, bytes);
-     }},
-    {"another program's database", [](const fs::path& path) { RawExec(path, "CREATE TABLE scores (name TEXT, points INTEGER)"); }},
-    {"newer format version",
-     [](const fs::path& path) {
-         MakeStore(path, 3);
-         RawExec(path, "PRAGMA user_version=99");
-     }},
-    {"wrong table layout",
-     [](const fs::path& path) { RawExec(path, "CREATE TABLE settings (key TEXT PRIMARY KEY, value); PRAGMA user_version=1"); }},
 };
 
-TEST_F(SettingsStoreTest, DamagedFileIsMovedAsideAndANewStoreStarts) {
+// The damaged file is set aside and the new store starts with whatever could still be read.
+TEST_F(SettingsStoreTest, DamagedFileIsSetAsideAndItsReadableRowsKept) {
     for (const DamageCase& c : DamageCases) {
         SCOPED_TRACE(c.Name);
         SettingsStore::Close();
         for (const auto& item : fs::directory_iterator(_dir)) fs::remove_all(item.path());
-        c.Damage(_path);
+        if (c.Entries > 0) MakeStore(_path, c.Entries);
+        const int atRisk = c.Damage(_path);
         const std::string original = ReadBytes(_path);
 
         LogCapture log;
         ASSERT_TRUE(SettingsStore::Open(_path));
-        EXPECT_FALSE(SettingsStore::HasKey("key0"));
+        const int intact = IntactEntries(c.Entries);
+        EXPECT_GE(intact, c.Entries - atRisk);
+        int kept = 0;
+        for (int i = 0; i < c.Entries; ++i) kept += SettingsStore::HasKey("key" + std::to_string(i));
 
         const auto copies = CorruptCopies(_dir);
         ASSERT_EQ(copies.size(), 1u);
         const std::string aside = copies[0].string();
         EXPECT_TRUE(aside.starts_with(_path + ".corrupt-")) << aside;
         EXPECT_EQ(ReadBytes(aside), original);
-        bool named = false;
-        for (const auto& r : log.Records())
-            named |= r.Level == LogLevel::Error && r.Message.find(_path + " ") != std::string::npos &&
-                     r.Message.find(aside) != std::string::npos;
-        EXPECT_TRUE(named) << "an error line names both files";
+        // One line says what happened: both files and how much was kept.
+        ASSERT_EQ(ProblemLines(log), 1);
+        const auto line = std::find_if(log.Records().begin(), log.Records().end(),
+                                       [](const LogCapture::Record& r) { return r.Level == LogLevel::Error; });
+        ASSERT_NE(line, log.Records().end());
+        EXPECT_NE(line->Message.find(_path + " is damaged"), std::string::npos) << line->Message;
+        EXPECT_NE(line->Message.find(aside), std::string::npos) << line->Message;
+        EXPECT_NE(line->Message.find(kept == 0 ? "no settings" : std::to_string(kept) + " settings"),
+                  std::string::npos)
+            << line->Message;
+        ExpectSingleLineRecords(log);
 
+        // What was kept is saved in the new store.
         SettingsStore::SetInt("fresh", 7);
         Reopen();
         EXPECT_EQ(SettingsStore::GetInt("fresh"), 7);
+        EXPECT_EQ(IntactEntries(c.Entries), intact);
         EXPECT_EQ(CorruptCopies(_dir).size(), 1u);
+    }
+}
+
+// A sound database that is not a settings store of this version is set aside unread.
+TEST_F(SettingsStoreTest, ForeignFileIsSetAsideAndANewStoreStarts) {
+    const std::vector<std::pair<const char*, std::function<void(const fs::path&)>>> cases = {
+        {"another program's database",
+         [](const fs::path& path) { RawExec(path, "CREATE TABLE scores (name TEXT, points INTEGER)"); }},
+        {"newer format version",
+         [](const fs::path& path) {
+             MakeStore(path, 3);
+             RawExec(path, "PRAGMA user_version=99");
+         }},
+        {"wrong table layout",
+         [](const fs::path& path) {
+             RawExec(path, "CREATE TABLE settings (key TEXT PRIMARY KEY, value); PRAGMA user_version=1");
+         }},
+    };
+    for (const auto& [name, make] : cases) {
+        SCOPED_TRACE(name);
+        SettingsStore::Close();
+        for (const auto& item : fs::directory_iterator(_dir)) fs::remove_all(item.path());
+        make(_path);
+        const std::string original = ReadBytes(_path);
+
+        LogCapture log;
+        ASSERT_TRUE(SettingsStore::Open(_path));
+        EXPECT_FALSE(SettingsStore::HasKey("key0"));
+        const auto copies = CorruptCopies(_dir);
+        ASSERT_EQ(copies.size(), 1u);
+        EXPECT_EQ(ReadBytes(copies[0]), original);
+        EXPECT_EQ(log.Count(LogLevel::Error), 1);
+        EXPECT_TRUE(log.Contains(copies[0].string(), LogLevel::Error));
+        Reopen();
+        EXPECT_FALSE(SettingsStore::HasKey("key0"));
     }
 }
 
@@ -444,10 +688,14 @@ TEST_F(SettingsStoreTest, RepeatedDamageKeepsEveryCopy) {
     }
 }
 
+// An empty file is what a first start killed before its first write leaves: it is said in one
+// line and becomes the new store; there is nothing in it to set aside.
 TEST_F(SettingsStoreTest, EmptyOrMissingFileIsANewStore) {
     LogCapture log;
     WriteBytes(_path, "");
     ASSERT_TRUE(SettingsStore::Open(_path));
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+    EXPECT_TRUE(log.Contains(_path + " is an empty file", LogLevel::Warning));
     SettingsStore::SetInt("x", 1);
     SettingsStore::Close();
     const std::string nested = (_dir / "a" / "b" / "store.db").string();
@@ -457,6 +705,7 @@ TEST_F(SettingsStoreTest, EmptyOrMissingFileIsANewStore) {
     EXPECT_EQ(log.Count(LogLevel::Error), 0);
     ASSERT_TRUE(SettingsStore::Open(_path));
     EXPECT_EQ(SettingsStore::GetInt("x"), 1);
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1);
 }
 
 TEST_F(SettingsStoreTest, BadEntriesAreSkippedWithAnError) {
@@ -489,6 +738,77 @@ TEST_F(SettingsStoreTest, BadEntriesAreSkippedWithAnError) {
     SettingsStore::DeleteAll();
     SettingsStore::Close();
     EXPECT_EQ(RawCount(_path), 0);
+}
+
+// SQLite never takes a blob for the text key of the same bytes, so such a row would shadow the
+// setting: it is reported, and writing or deleting the key leaves that key one row or none.
+TEST_F(SettingsStoreTest, NonTextKeyIsUnreadableAndCanBeReplacedOrDeleted) {
+    MakeStore(_path, 1);
+    RawExec(_path,
+            "INSERT INTO settings VALUES (CAST('coins' AS BLOB), 1, 5, NULL, NULL);"
+            "INSERT INTO settings VALUES (CAST('gems' AS BLOB), 1, 6, NULL, NULL);"
+            "INSERT INTO settings VALUES (X'6c696e650a6272', 1, 7, NULL, NULL);");
+    const auto rowsOf = [&](const char* key) {
+        return std::atoi(
+            RawQuery(_path, std::string("SELECT count(*) FROM settings WHERE CAST(key AS BLOB) = CAST('") + key +
+                                "' AS BLOB)")
+                .c_str());
+    };
+
+    LogCapture log;
+    ASSERT_TRUE(SettingsStore::Open(_path));
+    EXPECT_TRUE(SettingsStore::HasKey("key0"));
+    EXPECT_EQ(log.Count(LogLevel::Error), 3);
+    for (const char* key : {"'coins' (a blob key)", "'gems' (a blob key)", "'line\\x0abr'"})
+        EXPECT_TRUE(log.Contains(key, LogLevel::Error)) << key;
+    ExpectSingleLineRecords(log);
+    EXPECT_FALSE(SettingsStore::HasKey("coins"));
+    EXPECT_EQ(SettingsStore::GetInt("coins", -1), -1);
+    EXPECT_TRUE(CorruptCopies(_dir).empty());
+
+    SettingsStore::SetInt("coins", 9);
+    SettingsStore::DeleteKey("gems");
+    EXPECT_FALSE(SettingsStore::HasKey("gems"));
+    SettingsStore::Close();
+    EXPECT_EQ(rowsOf("coins"), 1);
+    EXPECT_EQ(RawRowsOf(_path, "coins"), 1);
+    EXPECT_EQ(rowsOf("gems"), 0);
+
+    log.Clear();
+    ASSERT_TRUE(SettingsStore::Open(_path));
+    EXPECT_EQ(log.Count(LogLevel::Error), 1) << "only the row nobody touched is left to report";
+    EXPECT_EQ(SettingsStore::GetInt("coins"), 9);
+    EXPECT_FALSE(SettingsStore::HasKey("gems"));
+}
+
+// Single flipped bytes anywhere in the file: whatever is reported, the store opens, a replaced
+// key has one value and a deleted key stays deleted.
+TEST_F(SettingsStoreTest, FlippedBytesNeverBringADeletedKeyBack) {
+    constexpr int entries = 40;
+    MakeStore(_path, entries);
+    const std::string pristine = ReadBytes(_path);
+    std::mt19937 random(20240611);
+    for (int round = 0; round < 150; ++round) {
+        SettingsStore::Close();
+        for (const auto& item : fs::directory_iterator(_dir)) fs::remove_all(item.path());
+        std::string bytes = pristine;
+        const size_t at = random() % bytes.size();
+        bytes[at] = static_cast<char>(bytes[at] ^ (1 + random() % 255));
+        WriteBytes(_path, bytes);
+        SCOPED_TRACE("byte " + std::to_string(at));
+
+        LogCapture log;
+        ASSERT_TRUE(SettingsStore::Open(_path));
+        ExpectSingleLineRecords(log);
+        SettingsStore::SetString("key3", "replaced");
+        SettingsStore::DeleteKey("key4");
+        SettingsStore::Close();
+        EXPECT_EQ(RawRowsOf(_path, "key3"), 1);
+        EXPECT_EQ(RawRowsOf(_path, "key4"), 0);
+        ASSERT_TRUE(SettingsStore::Open(_path));
+        EXPECT_EQ(SettingsStore::GetString("key3"), "replaced");
+        EXPECT_FALSE(SettingsStore::HasKey("key4"));
+    }
 }
 
 // --- unusable locations and the in-memory store --------------------------------------------
