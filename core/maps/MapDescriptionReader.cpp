@@ -31,24 +31,33 @@ public:
     }
     int Faults() const { return _faults; }
 
+    // Every number of a map, alone or in a vector or size, lies within +-MaxMagnitude: far
+    // beyond any playfield, and small enough that a float keeps it finite through the maths.
+    static constexpr double MaxMagnitude = 1.0e6;
+
     static bool IsFinite(const json& v) { return v.is_number() && std::isfinite(v.get<double>()); }
+    static bool InRange(const json& v) { return IsFinite(v) && std::abs(v.get<double>()) <= MaxMagnitude; }
 
     bool Number(const json& v, std::string_view field, float& out) {
         if (!IsFinite(v)) {
             Fault(field, "is not a finite number");
             return false;
         }
-        const double d = v.get<double>();
-        if (std::abs(d) > 1.0e6) {
-            Fault(field, "is out of range");
+        if (!InRange(v)) {
+            Fault(field, "is out of range (-1e6..1e6)");
             return false;
         }
-        out = static_cast<float>(d);
+        out = static_cast<float>(v.get<double>());
         return true;
     }
     bool Int(const json& v, std::string_view field, int& out) {
         if (!v.is_number_integer()) {
             Fault(field, "is not an integer");
+            return false;
+        }
+        // Above INT64_MAX the value is held unsigned; reading it as int64_t would wrap.
+        if (v.is_number_unsigned() && v.get<uint64_t>() > static_cast<uint64_t>(INT32_MAX)) {
+            Fault(field, "is out of range");
             return false;
         }
         const int64_t i = v.get<int64_t>();
@@ -67,12 +76,28 @@ public:
         out = v.get<bool>();
         return true;
     }
+    // The components of a vector: each a finite number within range; the first fault is the
+    // one error line.
+    bool Components(const json& v, std::string_view field, std::string_view shape) {
+        for (const auto& e : v) {
+            if (!IsFinite(e)) {
+                Fault(field, "is not " + std::string(shape));
+                return false;
+            }
+            if (!InRange(e)) {
+                Fault(field, "has a number out of range (-1e6..1e6)");
+                return false;
+            }
+        }
+        return true;
+    }
     bool Vec2(const json& v, std::string_view field, Vector2& out) {
-        if (!v.is_array() || v.size() != 2 || !IsFinite(v[0]) || !IsFinite(v[1])) {
+        if (!v.is_array() || v.size() != 2) {
             Fault(field, "is not [x, y]");
             return false;
         }
-        out = {v[0].get<float>(), v[1].get<float>()};
+        if (!Components(v, field, "[x, y]")) return false;
+        out = {static_cast<float>(v[0].get<double>()), static_cast<float>(v[1].get<double>())};
         return true;
     }
     bool Vec3(const json& v, std::string_view field, Vector3& out) {
@@ -80,12 +105,9 @@ public:
             Fault(field, "is not [x, y, z]");
             return false;
         }
-        for (const auto& e : v)
-            if (!IsFinite(e)) {
-                Fault(field, "is not [x, y, z]");
-                return false;
-            }
-        out = {v[0].get<float>(), v[1].get<float>(), v.size() == 3 ? v[2].get<float>() : 0.f};
+        if (!Components(v, field, "[x, y, z]")) return false;
+        out = {static_cast<float>(v[0].get<double>()), static_cast<float>(v[1].get<double>()),
+               v.size() == 3 ? static_cast<float>(v[2].get<double>()) : 0.f};
         return true;
     }
     bool Col(const json& v, std::string_view field, Color& out) {
@@ -121,7 +143,9 @@ public:
             Fault(field, "is not {\"position\", \"size\"}");
             return false;
         }
-        if (!Vec2(v["position"], field, p) || !Vec2(v["size"], field, s)) return false;
+        if (!Vec2(v["position"], std::string(field) + ".position", p) ||
+            !Vec2(v["size"], std::string(field) + ".size", s))
+            return false;
         if (s.x <= 0.f || s.y <= 0.f) {
             Fault(field, "has a size that is not positive");
             return false;

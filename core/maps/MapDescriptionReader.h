@@ -2,6 +2,8 @@
 // MapDescriptionReader: reads map files (the JSON format documented in MapDescription.h).
 // A file that cannot be read or lacks its id or kind is an error line and no map; a field of
 // the wrong shape is an error line naming the file and field, and keeps that field's default.
+// Every number of a map, alone or inside a vector or size, must lie within -1e6..1e6 (so no
+// float of a built map can become infinite); one outside is such a fault too.
 #include <optional>
 #include <string>
 #include <string_view>

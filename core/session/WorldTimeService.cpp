@@ -1,12 +1,14 @@
 #include "core/session/WorldTimeService.h"
 
-#include "core/session/CustomDateTime.h"
+#include "core/session/TickTime.h"
 #include "platform/http/HttpClient.h"
 #include "platform/log/Log.h"
 #include "platform/numbers/NumberText.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <utility>
 
 namespace {
@@ -46,7 +48,45 @@ bool IsAuthority(std::string_view authority) {
     return true;
 }
 
+// __DATE__ is "Mmm dd yyyy", the day space-padded ("Dec  6 2026").
+constexpr CustomDateTime ParseCompilerDate(const char* text) {
+    constexpr const char* Months = "JanFebMarAprMayJunJulAugSepOctNovDec";
+    CustomDateTime date;
+    for (int m = 0; m < 12; ++m)
+        if (text[0] == Months[3 * m] && text[1] == Months[3 * m + 1] && text[2] == Months[3 * m + 2]) date.Month = m + 1;
+    date.Day = (text[4] == ' ' ? 0 : text[4] - '0') * 10 + (text[5] - '0');
+    date.Year = (text[7] - '0') * 1000 + (text[8] - '0') * 100 + (text[9] - '0') * 10 + (text[10] - '0');
+    return date;
+}
+
+constexpr CustomDateTime CompiledOn = ParseCompilerDate(__DATE__);
+static_assert(CompiledOn.Month >= 1 && CompiledOn.Day >= 1 && CompiledOn.Year >= 2000, "unexpected __DATE__ form");
+
+std::string DateText(const CustomDateTime& d) {
+    char text[96];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", d.Year, d.Month, d.Day, d.Hour, d.Minute,
+                  d.Seconds);
+    return text;
+}
+
+std::string DayText(const CustomDateTime& d) { return DateText(d).substr(0, 10); }
+
 } // namespace
+
+CustomDateTime WorldTimeService::BuildDate() { return CompiledOn; }
+
+int64_t WorldTimeService::EarliestPlausibleTicks() {
+    const CustomDateTime d = BuildDate();
+    return TickTime::Subtract(*TickTime::FromDate(d.Year, d.Month, d.Day, 0, 0, 0), TickTime::TicksPerDay);
+}
+
+int64_t WorldTimeService::LatestPlausibleTicks() {
+    const CustomDateTime d = BuildDate();
+    const int year = d.Year + MaxYearsAhead;
+    const int day = std::min(d.Day, TickTime::DaysInMonth(year, d.Month)); // 29 February
+    // The last tick of the day after.
+    return *TickTime::FromDate(year, d.Month, day, 0, 0, 0) + 2 * TickTime::TicksPerDay - 1;
+}
 
 bool WorldTimeService::SetHost(std::string_view host) {
     std::string_view scheme = "https://";
@@ -128,10 +168,16 @@ bool WorldTimeService::ReadReply(const Platform::HttpResult& result, int64_t& da
     }
     const std::optional<int64_t> ticks = reply.ToTicks();
     if (!ticks) {
-        Platform::Log::Error(who + ": world time reply is not a real date: " + std::to_string(reply.Year) + "-" +
-                             std::to_string(reply.Month) + "-" + std::to_string(reply.Day) + " " +
-                             std::to_string(reply.Hour) + ":" + std::to_string(reply.Minute) + ":" +
-                             std::to_string(reply.Seconds));
+        Platform::Log::Error(who + ": world time reply is not a real date: " + DateText(reply));
+        return false;
+    }
+    const bool early = *ticks < EarliestPlausibleTicks();
+    if (early || *ticks > LatestPlausibleTicks()) {
+        const std::string side =
+            early ? "before" : "more than " + std::to_string(MaxYearsAhead) + " years after";
+        Platform::Log::Error(who + ": world time reply " + DateText(reply) + " is outside the plausible window (" +
+                             side + " this build's date, " + DayText(BuildDate()) +
+                             "); the session runs without world time");
         return false;
     }
     dateTime = *ticks;

@@ -4,7 +4,11 @@
 // "timeZone=Europe/Istanbul"), and how a reply is read. The host and the time-out are
 // process-wide settings with setters that take command-line text. A reply that does not come
 // in time, an error status, an oversized body, text that is not the expected JSON and a date
-// that does not exist are all failures, logged as errors.
+// that does not exist are all failures, logged as errors. So is a date outside the plausible
+// window: before the day this build was compiled, or more than MaxYearsAhead years after it
+// (a service that answers 9999-12-31 or year 1 would otherwise become the stored session end
+// and wreck the next session's away time).
+#include "core/session/CustomDateTime.h"
 #include "platform/http/HttpRequest.h"
 #include "platform/http/HttpResult.h"
 
@@ -46,7 +50,18 @@ public:
     static std::shared_ptr<Platform::HttpRequest> SendRequest(
         std::function<void(const Platform::HttpResult&)> onDone = {});
 
+    // How far past the build date a reply is still believed.
+    static constexpr int MaxYearsAhead = 5;
+    // The day this build was compiled (midnight), from the compiler's __DATE__.
+    static CustomDateTime BuildDate();
+    // The plausible window, inclusive: from the day before the build date (the reply is the
+    // service's local time, the build date the build machine's) to the day after the same
+    // date MaxYearsAhead years on, in ticks.
+    static int64_t EarliestPlausibleTicks();
+    static int64_t LatestPlausibleTicks();
+
     // Reads a delivered result as a date-time (ticks). False, with an error line naming
-    // requester, for every kind of failure; dateTime is then unchanged.
+    // requester, for every kind of failure (a date outside the plausible window included);
+    // dateTime is then unchanged.
     static bool ReadReply(const Platform::HttpResult& result, int64_t& dateTime, std::string_view requester);
 };

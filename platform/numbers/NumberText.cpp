@@ -682,10 +682,14 @@ char ParseFormatSpecifier(std::string_view format, int& digits) {
     }
     const char c = format[0];
     if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) {
+        // Digits past nine saturate (the caller cuts anything above MaxPrecision anyway);
+        // the check comes before the multiplication so a long run of digits cannot overflow.
+        constexpr int Saturated = 999999999;
         int n = 0;
         std::size_t i = 1;
         while (i < format.size() && format[i] >= '0' && format[i] <= '9') {
-            n = std::min(n * 10 + (format[i] - '0'), 999999999);
+            const int digit = format[i] - '0';
+            n = n > (Saturated - digit) / 10 ? Saturated : n * 10 + digit;
             ++i;
         }
         if (i == format.size() || format[i] == 0) {

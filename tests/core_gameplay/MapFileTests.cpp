@@ -104,6 +104,55 @@ TEST(MapFiles, BadFilesAreErrorLinesAndDefaults) {
     }
 }
 
+// A number far out of range inside a vector or size must be stopped at the reader, with the file
+// and field named, instead of becoming an infinite float in the built map.
+TEST(MapFiles, NumbersInVectorsAndSizesAreHeldToTheSameRangeAsSingleNumbers) {
+    struct Case {
+        const char* Text;
+        const char* Field;
+    };
+    const Case cases[] = {
+        {R"({"id": 4, "kind": "Level", "walls": [{"position": [1e300, 0], "size": [1, 1]}]})", "walls.position"},
+        {R"({"id": 4, "kind": "Level", "walls": [{"position": [0, 0], "size": [1, 2e6]}]})", "walls.size"},
+        {R"({"id": 4, "kind": "Level", "wheelSystemPoint": [0, 0, -1e39]})", "wheelSystemPoint"},
+        {R"({"id": 4, "kind": "Level", "background": {"size": [1e7, 1]}})", "background.size"},
+        {R"({"id": 4, "kind": "Level", "rectBoundary": {"position": [0, 0], "size": [1e300, 5]}})",
+         "rectBoundary.size"},
+        {R"({"id": 4, "kind": "Level", "startPoint": [-1000001, 0]})", "startPoint"},
+        {R"({"id": 4, "kind": "Level", "distanceCam": 1e300})", "distanceCam"},
+        {R"({"id": 4, "kind": "Level", "mainPlayerStartNumber": 18446744073709551615})", "mainPlayerStartNumber"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Text);
+        LogCapture log;
+        auto map = MapDescriptionReader::ReadText(c.Text, "maps/4.json");
+        ASSERT_TRUE(map.has_value());
+        ASSERT_EQ(log.Count(LogLevel::Error), 1);
+        const std::string& line = log.Records().at(0).Message;
+        EXPECT_NE(line.find("maps/4.json"), std::string::npos) << line;
+        EXPECT_NE(line.find(std::string("\"") + c.Field + "\""), std::string::npos) << line;
+        EXPECT_NE(line.find("range"), std::string::npos) << line;
+
+        const MapDescription defaults;
+        EXPECT_TRUE(map->Walls.empty());
+        EXPECT_FLOAT_EQ(map->DistanceCam, defaults.DistanceCam);
+        EXPECT_FLOAT_EQ(map->RectBoundary.width, defaults.RectBoundary.width);
+        EXPECT_FLOAT_EQ(map->BackgroundSize.x, defaults.BackgroundSize.x);
+        EXPECT_FLOAT_EQ(map->WheelSystemPoint.z, defaults.WheelSystemPoint.z);
+        EXPECT_FLOAT_EQ(map->StartPoint.x, defaults.StartPoint.x);
+        EXPECT_EQ(map->MainPlayerStartNumber, defaults.MainPlayerStartNumber);
+    }
+    // The edge of the range still reads.
+    LogCapture log;
+    auto edge = MapDescriptionReader::ReadText(
+        R"({"id": 4, "kind": "Level", "walls": [{"position": [-1e6, 1e6], "size": [1e6, 0.5]}]})", "edge");
+    ASSERT_TRUE(edge.has_value());
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+    ASSERT_EQ(edge->Walls.size(), 1u);
+    EXPECT_FLOAT_EQ(edge->Walls[0].Position.x, -1e6f);
+    EXPECT_FLOAT_EQ(edge->Walls[0].Size.x, 1e6f);
+}
+
 class BuiltMapTest : public testing::Test {
 protected:
     void SetUp() override {

@@ -28,10 +28,14 @@ using namespace Platform;
 
 namespace {
 
-constexpr const char* ReplyBody =
-    R"({"year":2024,"month":3,"day":1,"hour":12,"minute":34,"seconds":56,"milliSeconds":120,)"
-    R"("dateTime":"2024-03-01T12:34:56.12","timeZone":"Europe/Istanbul","dayOfWeek":"Friday","dstActive":false})";
-const int64_t ReplyTicks = *TickTime::FromDate(2024, 3, 1, 12, 34, 56);
+// Replies are only believed from this build's date on, so the fixture date is 1 March of the
+// year after the build: always inside the plausible window.
+const int ReplyYear = WorldTimeService::BuildDate().Year + 1;
+const std::string ReplyBody =
+    R"({"year":)" + std::to_string(ReplyYear) + R"(,"month":3,"day":1,"hour":12,"minute":34,"seconds":56,)"
+    R"("milliSeconds":120,"dateTime":")" + std::to_string(ReplyYear) + R"(-03-01T12:34:56.12",)"
+    R"("timeZone":"Europe/Istanbul","dayOfWeek":"Friday","dstActive":false})";
+const int64_t ReplyTicks = *TickTime::FromDate(ReplyYear, 3, 1, 12, 34, 56);
 constexpr int64_t Second = TickTime::TicksPerSecond;
 
 std::string DateJson(int year, int month, int day, int hour, int minute, int seconds) {
@@ -227,6 +231,11 @@ TEST_F(SessionClockTest, EveryFailedReplyLeavesTheSessionUndated) {
         {"hour 24", LoopbackHttpServer::JsonReply(DateJson(2024, 3, 1, 24, 0, 0)), "not a real date"},
         {"year 0", LoopbackHttpServer::JsonReply(DateJson(0, 1, 1, 0, 0, 0)), "not a real date"},
         {"oversized body", LoopbackHttpServer::JsonReply(oversized), "too large"},
+        {"end of the calendar", LoopbackHttpServer::JsonReply(DateJson(9999, 12, 31, 23, 59, 59)), "outside the plausible window"},
+        {"year 1", LoopbackHttpServer::JsonReply(DateJson(1, 1, 1, 0, 0, 0)), "outside the plausible window"},
+        {"the year before the build",
+         LoopbackHttpServer::JsonReply(DateJson(WorldTimeService::BuildDate().Year - 1, 6, 1, 0, 0, 0)),
+         "outside the plausible window"},
     };
     ASSERT_TRUE(WorldTimeService::SetTimeoutSeconds(0.3)); // for the server that never answers
     for (const Case& c : cases) {
@@ -433,7 +442,7 @@ TEST_F(SessionClockTest, SharedClientAnswersEveryWaitingCallerWithOneRequest) {
     EXPECT_EQ(answers, (std::vector<std::pair<bool, int64_t>>{{false, ReplyTicks}}));
     EXPECT_EQ(WorldTimeAPI::LastRealTime(), ReplyTicks);
 
-    EXPECT_EQ(WorldTimeAPI::ConvertToDateTime({2024, 3, 1, 12, 34, 56}), ReplyTicks);
+    EXPECT_EQ(WorldTimeAPI::ConvertToDateTime({ReplyYear, 3, 1, 12, 34, 56}), ReplyTicks);
     LogCapture log;
     EXPECT_EQ(WorldTimeAPI::ConvertToDateTime({2024, 13, 1, 0, 0, 0}), 0);
     EXPECT_EQ(log.Count(LogLevel::Error), 1);

@@ -192,6 +192,29 @@ TEST(NumberText, FormatPatterns) {
     EXPECT_EQ(log.Count(LogLevel::Error), 2);
 }
 
+// A precision of any length is cut to 99, never read into an overflowing int (the sanitizer
+// build stops on the overflow; the plain build checks the text).
+TEST(NumberText, PrecisionsOfManyDigitsAreCutTo99) {
+    Decimal money;
+    ASSERT_TRUE(Decimal::TryParse("1234.5", money));
+    for (const char* digits : {"9999999999", "2147483648", "99999999999999999999999999", "00000000000000000100"}) {
+        SCOPED_TRACE(digits);
+        for (const char* letter : {"N", "F", "E", "G", "P", "D", "X"}) {
+            const std::string format = std::string(letter) + digits;
+            const std::string cut = std::string(letter) + "99";
+            SCOPED_TRACE(format);
+            if (*letter != 'D' && *letter != 'X') {
+                EXPECT_EQ(NumberText::Format(1234.5678, format), NumberText::Format(1234.5678, cut));
+                EXPECT_EQ(NumberText::Format(0.1f, format), NumberText::Format(0.1f, cut));
+                EXPECT_EQ(NumberText::Format(money, format), NumberText::Format(money, cut));
+            }
+            EXPECT_EQ(NumberText::Format(int64_t{-42}, format), NumberText::Format(int64_t{-42}, cut));
+            EXPECT_EQ(NumberText::Format(uint32_t{42}, format), NumberText::Format(uint32_t{42}, cut));
+        }
+    }
+    EXPECT_EQ(NumberText::Format(int64_t{7}, "D9999999999").size(), 99u);
+}
+
 TEST(NumberText, ParseInvariant) {
     struct Case {
         const char* Text;
