@@ -385,6 +385,15 @@ int RawRowsOf(const fs::path& path, const std::string& key) {
     return std::atoi(RawQuery(path, "SELECT count(*) FROM settings NOT INDEXED WHERE key = '" + key + "'").c_str());
 }
 
+// A replaced key keeps one row and a deleted one none, counted in the file after closing.
+void ReplaceKey3AndDeleteKey4(const fs::path& path) {
+    SettingsStore::SetString("key3", "replaced");
+    SettingsStore::DeleteKey("key4");
+    SettingsStore::Close();
+    EXPECT_EQ(RawRowsOf(path, "key3"), 1);
+    EXPECT_EQ(RawRowsOf(path, "key4"), 0);
+}
+
 uint32_t RootPage(const fs::path& path, const std::string& name) {
     return static_cast<uint32_t>(
         std::atoi(RawQuery(path, "SELECT rootpage FROM sqlite_master WHERE name = '" + name + "'").c_str()));
@@ -523,11 +532,7 @@ TEST_F(SettingsStoreTest, DamagedKeyIndexOrFreeSpaceKeepsEveryRowAndOneRowPerKey
         EXPECT_EQ(CorruptCopies(_dir).size(), c.SetAside ? 1u : 0u);
         ExpectSingleLineRecords(log);
 
-        SettingsStore::SetString("key3", "replaced");
-        SettingsStore::DeleteKey("key4");
-        SettingsStore::Close();
-        EXPECT_EQ(RawRowsOf(_path, "key3"), 1);
-        EXPECT_EQ(RawRowsOf(_path, "key4"), 0);
+        ReplaceKey3AndDeleteKey4(_path);
         EXPECT_EQ(RawRowsOf(_path, "key5"), 1);
         EXPECT_EQ(RawQuery(_path, "PRAGMA integrity_check"), "ok");
 
@@ -800,11 +805,7 @@ TEST_F(SettingsStoreTest, FlippedBytesNeverBringADeletedKeyBack) {
         LogCapture log;
         ASSERT_TRUE(SettingsStore::Open(_path));
         ExpectSingleLineRecords(log);
-        SettingsStore::SetString("key3", "replaced");
-        SettingsStore::DeleteKey("key4");
-        SettingsStore::Close();
-        EXPECT_EQ(RawRowsOf(_path, "key3"), 1);
-        EXPECT_EQ(RawRowsOf(_path, "key4"), 0);
+        ReplaceKey3AndDeleteKey4(_path);
         ASSERT_TRUE(SettingsStore::Open(_path));
         EXPECT_EQ(SettingsStore::GetString("key3"), "replaced");
         EXPECT_FALSE(SettingsStore::HasKey("key4"));
