@@ -11,6 +11,7 @@
 #include "playfield/balls/NumboNumberMaterials.h"
 #include "playfield/bumpers/BumperController.h"
 #include "playfield/field/Brick.h"
+#include "playfield/field/GiftBoxController.h"
 #include "playfield/grinder/Grinder.h"
 #include "playfield/sockets/SlotControllerBase.h"
 
@@ -81,8 +82,15 @@ bool NumboLinks::HitBrick(Platform::SceneObject& other, int damage, const Platfo
     return true;
 }
 
-// Gift boxes, obstacles and plinko slots are not built yet: a contact with their layers finds
-// no component and is ignored, as for any object that lacks its component.
-bool NumboLinks::HitGiftBox(Platform::SceneObject&, NumboControllerBase&) { return false; }
+// A gift box on the object or a parent counts the ball's hit (the ball then bounces off).
+bool NumboLinks::HitGiftBox(Platform::SceneObject& other, NumboControllerBase& ball) {
+    GiftBoxController* box = other.GetComponentInParent<GiftBoxController>();
+    if (box == nullptr) return false;
+    box->OnCollisionNumbo(ball);
+    return true;
+}
+
+// Obstacles and plinko slots are not built yet: a contact with their layers finds no
+// component and is ignored, as for any object that lacks its component.
 bool NumboLinks::HitObstacle(Platform::SceneObject&, const Platform::Vector3&, NumboControllerBase&) { return false; }
 bool NumboLinks::FindPlinkoMultiplier(Platform::SceneObject&, float&) { return false; }
