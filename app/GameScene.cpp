@@ -29,6 +29,7 @@
 #include "playfield/balls/NumboTemplates.h"
 #include "playfield/bumpers/BumperController.h"
 #include "playfield/board/links/GameBoardServices.h"
+#include "playfield/storage/StoragePanel.h"
 #include "playfield/boardpanel/BoardPanel.h"
 #include "playfield/boardpanel/links/GameBoardPanelServices.h"
 #include "playfield/bumpers/OperationItem.h"
@@ -171,6 +172,8 @@ void GameScene::Build() {
     BoardPanel* board = built.Gameplay != nullptr ? built.Gameplay->boardPanel.Get() : nullptr;
     if (board != nullptr) {
         services->boardSlotManager = board->boardSlotManager.Get();
+        // The storage popup built with the screens joins the level queries and the map's unload.
+        services->storagePanel = dynamic_cast<StoragePanel*>(built.Gameplay->storagePanel.Get());
         const Ref<BoardPanel> boardRef(board);
         services->unloadBoardPanel = [boardRef] {
             if (BoardPanel* panel = boardRef.Get()) panel->UnloadLevel();

@@ -11,6 +11,7 @@
 #include "core/maps/Level.h"
 #include "core/maps/MapSceneBuilder.h"
 #include "core/wallet/IAPCurrencyManager.h"
+#include "core/wallet/MarketingIAPCurrencyServices.h"
 #include "core/wallet/PlayerWallet.h"
 #include "economy/boosts/BoostManager.h"
 #include "economy/income/PassiveIncomeCalculator.h"
@@ -28,6 +29,12 @@
 #include "offers/pins/MoneyOffersPinManager.h"
 #include "offers/popups/PermanentStartCountPopupOffer.h"
 #include "offers/popups/PopupOffersController.h"
+#include "core/constants/PlayerPrefKeys.h"
+#include "core/maps/LevelManager.h"
+#include "marketing/Ads/AdsManager.h"
+#include "marketing/Analytics/AnalyticsManager.h"
+#include "marketing/MarketingManager.h"
+#include "platform/ui/Sprites.h"
 #include "platform/animation/AnimationClip.h"
 #include "platform/animation/ClipPlayer.h"
 #include "platform/log/Log.h"
@@ -40,10 +47,18 @@
 #include "playfield/bumpers/BumperController.h"
 #include "playfield/bumpers/BumperMaterialSet.h"
 #include "playfield/field/BrickManager.h"
+#include "playfield/field/GiftBoxGenerator.h"
+#include "playfield/field/SafePositionFinder.h"
+#include "playfield/field/TNTGenerator.h"
+#include "playfield/goldore/GoldOreManager.h"
+#include "playfield/mysterybox/MysteryBoxGenerator.h"
+#include "playfield/mysterybox/MysteryBoxUI.h"
 #include "playfield/grinder/Grinder.h"
 #include "playfield/sockets/SlotController.h"
 #include "playfield/sockets/SlotManager.h"
 #include "playfield/spouts/Faucet.h"
+#include "playfield/storage/StorageSlotDataManager.h"
+#include "playfield/storage/StoragePanel.h"
 #include "stages/mine/LiveEventManagerBase.h"
 #include "stages/wheel/WheelSystemManager.h"
 
@@ -133,7 +148,11 @@ void SceneGameplayServices::InitializeEconomy(GameplayController& controller) {
     });
     _achievements = std::make_unique<NumboAchievementManager>(&controller);
     const GameCamera camera = cameraController != nullptr ? cameraController->GetGameCamera() : GameCamera();
-    _gold = std::make_unique<IAPCurrencyManager>(camera, iapCurrencyMarketing);
+    // Gold changes go to analytics as "gold_ore" transactions through the marketing library
+    // unless the scene hands its own link over.
+    IAPCurrencyMarketing* goldMarketing =
+        iapCurrencyMarketing != nullptr ? iapCurrencyMarketing : &MarketingIAPCurrencyServices::Shared();
+    _gold = std::make_unique<IAPCurrencyManager>(camera, goldMarketing);
     _vault = std::make_unique<VaultManager>(&_gold->PlayerIAPCurrencyWallet());
     // The game manager pays gold-priced upgrades from the gold wallet.
     if (GameManager* manager = GameManager::Instance) manager->GoldWallet = &_gold->PlayerIAPCurrencyWallet();
@@ -147,6 +166,8 @@ void SceneGameplayServices::InitializeMapManagers(GameplayController& controller
     // preparation listens again (PrepareNormalLevel).
     _controller = c;
     if (numboManager != nullptr) numboManager->Initialize(numboSplashPool);
+    InitializeGoldOreAndMysteryBox(*c);
+    InitializeFieldGenerators(*c);
     if (boostManager != nullptr) boostManager->Initialize(c);
     if (popupOffersController != nullptr) popupOffersController->Initialize(c);
     if (passiveIncomeCalculator != nullptr) {
@@ -169,7 +190,7 @@ void SceneGameplayServices::InitializeMapManagers(GameplayController& controller
         mineLiveEventManager->SetActiveState(true);
     }
     if (moneyOffersPinManager != nullptr && Configs().EnabledMoneyOffersPinControllers) {
-        moneyOffersPinManager->Initialize(c, nullptr); // no safe-position finder yet
+        moneyOffersPinManager->Initialize(c, safePositionFinder);
         moneyOffersPinManager->SetActiveState(true);
     }
     if (adInformerController != nullptr) adInformerController->Initialize();
@@ -212,7 +233,69 @@ int SceneGameplayServices::PermanentStartCount() {
     return 0;
 }
 
-void SceneGameplayServices::PrepareBonusLevel(bool) {
+void SceneGameplayServices::InitializeGoldOreAndMysteryBox(GameplayController& controller) {
+    // Gold ore: nuggets made in code; like the ball manager it drops its gold listeners at
+    // every map unload, and each normal map's preparation listens again.
+    if (goldOreManager == nullptr) {
+        goldOreManager = Object().AddComponent<GoldOreManager>();
+        goldOreManager->goldOreTemplate = GoldOreController::CreateTemplate();
+    }
+    goldOreManager->playCollectHaptic = [] { GameManager::DoHaptic(Platform::HapticPreset::LightImpact, true); };
+    goldOreManager->Initialize();
+    // The mystery box on the main merge board.
+    if (mysteryBoxGenerator == nullptr) {
+        mysteryBoxGenerator = Object().AddComponent<MysteryBoxGenerator>();
+        mysteryBoxGenerator->mysteryBoxUITemplate = MysteryBoxUI::CreateTemplate();
+        mysteryBoxGenerator->MysteryBoxTexture = Platform::Sprites::RoundedRect(28.f);
+        mysteryBoxGenerator->DefaultTexture = Platform::Sprites::RoundedRect(28.f);
+    }
+    MysteryBoxGenerator* box = mysteryBoxGenerator;
+    box->boardSlotManager = boardSlotManager;
+    GameplayController* c = &controller;
+    box->highestItemLevelForOperation = [this](MathOperationType operation) {
+        return HighestItemLevelForOperation(operation);
+    };
+    box->canCountDown = [this, c] {
+        if (popupOffersController != nullptr && popupOffersController->IsPopupOfferActive()) return false;
+        if (c->levelManager != nullptr && c->levelManager->IsBonusLevel()) return false;
+        // The first-play tutorial is not part of the game yet: nothing runs before the box
+        // but a tutorial that says so.
+        return !firstPlayTutorialPresent ||
+               Platform::SettingsStore::GetInt(PlayerPrefKeys::IsTutorialCompleted, 0) == 1;
+    };
+    box->showRewarded = [](std::string_view origin, std::function<void(bool)> completion) {
+        namespace Ads = KaltroGames::Marketing::Ads;
+        Ads::AdsManager* ads = KaltroGames::Marketing::MarketingManager::Ads();
+        if (ads == nullptr) {
+            if (completion) completion(false);
+            return;
+        }
+        ads->ShowRewarded(Ads::RewardedAdCategory::Gatcha, Ads::RewardedAdSource::NormalLevel, origin,
+                          std::move(completion));
+    };
+    box->buttonTapped = [](std::string_view origin) {
+        if (auto* analytics = KaltroGames::Marketing::MarketingManager::Analytics()) analytics->ButtonTapped(origin);
+    };
+    box->Initialize();
+}
+
+// The safe-position finder, then the gift boxes (their reward through the controller), then
+// TNT; each made on this object when the scene has none.
+void SceneGameplayServices::InitializeFieldGenerators(GameplayController& controller) {
+    if (safePositionFinder == nullptr) safePositionFinder = Object().AddComponent<SafePositionFinder>();
+    safePositionFinder->Initialize();
+    if (giftBoxGenerator == nullptr) giftBoxGenerator = Object().AddComponent<GiftBoxGenerator>();
+    giftBoxGenerator->Initialize(safePositionFinder);
+    giftBoxGenerator->SetActiveState(true);
+    GameplayController* c = &controller;
+    giftBoxGenerator->OnGiveReward.Unsubscribe(this);
+    giftBoxGenerator->OnGiveReward.Subscribe(this, [c] { c->GiftBoxGenerator_OnGiveReward(); });
+    if (tntGenerator == nullptr) tntGenerator = Object().AddComponent<TNTGenerator>();
+    tntGenerator->Initialize(safePositionFinder);
+}
+
+void SceneGameplayServices::PrepareBonusLevel(bool giftBoxActive) {
+    if (giftBoxGenerator != nullptr) giftBoxGenerator->Prepare(nullptr, giftBoxActive);
     if (previousEarningsManager != nullptr) previousEarningsManager->SetActiveState(false);
 }
 
@@ -226,6 +309,28 @@ void SceneGameplayServices::PrepareNormalLevel(Level& level, int linearLevelInde
             numboManager->AddMoney.Subscribe(this, [c](float money, Vector3 position, Vector2 direction) {
                 c->NumboManager_AddMoney(money, position, direction);
             });
+    }
+    if (goldOreManager != nullptr) {
+        goldOreManager->Prepare(level.RectBoundary());
+        // Once per prepared map, as for the balls' money above.
+        goldOreManager->AddGoldOre.Unsubscribe(this);
+        if (GameplayController* c = _controller)
+            goldOreManager->AddGoldOre.Subscribe(
+                this, [c](int value, Vector3 position) { c->GoldOreManager_AddGoldOre(value, position); });
+    }
+    // Gift boxes and TNT on this map's sockets; free points come from its safe rectangle.
+    SlotManager* sockets = CurrentSlotManager();
+    if (giftBoxGenerator != nullptr) giftBoxGenerator->Prepare(sockets, level.GiftBoxActiveOnLevel);
+    if (tntGenerator != nullptr) {
+        tntGenerator->Prepare(sockets);
+        tntGenerator->SetActiveState(true);
+    }
+    if (safePositionFinder != nullptr) {
+        const Platform::Rect safe = level.SafeZone();
+        const Vector3 center = sockets != nullptr ? sockets->safeZoneCenter
+                                                  : Vector3(safe.x + safe.width * 0.5f, safe.y + safe.height * 0.5f, 0.f);
+        const Vector3 size = sockets != nullptr ? sockets->safeZoneSize : Vector3(safe.width, safe.height, 0.f);
+        safePositionFinder->UpdateSafeZone({center.x, center.y}, {size.x, size.y});
     }
     if (wheelSystemManager != nullptr) wheelSystemManager->LevelLoaded(&level);
     const GameConfigs& c = Configs();
@@ -341,6 +446,8 @@ void SceneGameplayServices::UnloadBoardAndStorage() {
         unloadBoardPanel();
     else if (boardSlotManager != nullptr && boardSlotManager->IsInitialized)
         boardSlotManager->UnloadLevel();
+    // The storage's pieces go unsaved and the popup closes (the board's grid goes home).
+    if (StoragePanel* storage = storagePanel.Get()) storage->UnloadLevel();
     if (SlotManager* manager = CurrentSlotManager()) manager->UnloadLevel();
     _slotManager.Reset();
     if (auto* bricks = static_cast<BrickManager*>(_brickManager.Get())) bricks->UnloadLevel();
@@ -357,7 +464,13 @@ int SceneGameplayServices::HighestItemLevelForOperation(MathOperationType operat
     int highest = manager != nullptr && manager->IsInitialized ? manager->GetHighestItemLevelForOperation(operation) : -1;
     if (boardSlotManager != nullptr && boardSlotManager->IsInitialized)
         highest = std::max(highest, boardSlotManager->GetHighestItemLevelForOperation(operation));
+    if (StoragePanel* storage = storagePanel.Get(); storage != nullptr && Configs().EnableStoragePanel)
+        highest = std::max(highest, storage->GetHighestItemLevelForOperation(operation));
     return highest;
+}
+
+void SceneGameplayServices::CollectStoragePieces(std::vector<OperationSaveEntry>& out) {
+    if (StoragePanel* storage = storagePanel.Get()) storage->CollectDraggablePieces(out);
 }
 
 int SceneGameplayServices::EmptyPlaceCount() {
@@ -393,6 +506,13 @@ void SceneGameplayServices::ResetMapUpgrades() {
 
 void SceneGameplayServices::UnloadMapManagers() {
     if (numboManager != nullptr) numboManager->UnloadLevel();
+    if (goldOreManager != nullptr && goldOreManager->IsInitialized) goldOreManager->UnloadLevel();
+    if (giftBoxGenerator != nullptr) giftBoxGenerator->UnloadLevel();
+    if (tntGenerator != nullptr) {
+        tntGenerator->SetActiveState(false);
+        tntGenerator->UnloadLevel();
+    }
+    if (mysteryBoxGenerator != nullptr && mysteryBoxGenerator->IsInitialized) mysteryBoxGenerator->Unload();
     if (popupOffersController != nullptr) {
         if (Configs().EnablePopupOfferPermanentStartCountTransferBetweenLevels)
             popupOffersController->LevelChangeResetExcept<PermanentStartCountPopupOffer>();
@@ -403,9 +523,29 @@ void SceneGameplayServices::UnloadMapManagers() {
     if (moneyOffersPinManager != nullptr && moneyOffersPinManager->IsInitialized()) moneyOffersPinManager->Unload();
     if (wheelSystemManager != nullptr) wheelSystemManager->UnloadLevel();
     if (_achievements) _achievements->Tracker().ResetSaveData();
+    // Stored pieces never outlive their map; bought storage cells do when so configured.
+    if (!Configs().EnableStorageSlotAcquirementTransferBetweenLevels) StorageSlotDataManager::ResetSlotAcquirementSaveData();
+    StorageSlotDataManager::ResetStoredNumboSaveData();
 }
 
-void SceneGameplayServices::SpawnGoldOre(int, const SpoutPoint&) { WarnUnbound("gold-ore manager"); }
+void SceneGameplayServices::SpawnGoldOre(int value, const SpoutPoint& spout) {
+    if (goldOreManager == nullptr || !goldOreManager->IsInitialized) {
+        WarnUnbound("gold-ore manager");
+        return;
+    }
+    Platform::SceneObject* object = _level != nullptr && _levelLife ? _level->SpoutObject(spout.Index) : nullptr;
+    const FaucetBase* faucet = object != nullptr ? object->GetComponent<FaucetBase>() : nullptr;
+    if (faucet == nullptr) {
+        Log::Error("SpawnGoldOre: no spout " + std::to_string(spout.Index) + " on the current map; no gold ore.");
+        return;
+    }
+    goldOreManager->SpawnGoldOreController(value, *faucet);
+}
+
+void SceneGameplayServices::SetMysteryBoxesActive(bool active) {
+    if (mysteryBoxGenerator != nullptr && mysteryBoxGenerator->IsInitialized) mysteryBoxGenerator->SetActiveState(active);
+}
+
 void SceneGameplayServices::SpawnBall(int startNumber, const SpoutPoint& spout) {
     if (numboManager == nullptr) {
         WarnUnbound("ball manager");
@@ -425,6 +565,9 @@ void SceneGameplayServices::GiveRandomBoostAsGift() {
 }
 
 void SceneGameplayServices::SetFieldGeneratorsActive(bool active) {
+    if (giftBoxGenerator != nullptr) giftBoxGenerator->SetActiveState(active);
+    SetMysteryBoxesActive(active);
+    if (tntGenerator != nullptr) tntGenerator->SetActiveState(active);
     if (moneyOffersPinManager != nullptr && moneyOffersPinManager->IsInitialized()) moneyOffersPinManager->SetActiveState(active);
     if (passiveIncomeCalculator != nullptr) passiveIncomeCalculator->SetActiveState(active);
 }
@@ -480,6 +623,8 @@ void SceneGameplayServices::TransitionCamera(const Vector3& target, float durati
 
 void SceneGameplayServices::OnDestroy() {
     if (numboManager != nullptr) numboManager->AddMoney.Unsubscribe(this);
+    if (goldOreManager != nullptr) goldOreManager->AddGoldOre.Unsubscribe(this);
+    if (giftBoxGenerator != nullptr) giftBoxGenerator->OnGiveReward.Unsubscribe(this);
     if (previousEarningsManager != nullptr) previousEarningsManager->OnMoneyAdd.Unsubscribe(this);
     if (wheelSystemManager != nullptr) wheelSystemManager->OnWheelSystemEnabled.Unsubscribe(this);
     if (_upgrades) _upgrades->OnItemUpgraded.Unsubscribe(this);

@@ -13,11 +13,15 @@
 // the socket below the first spout, so the first balls already change their numbers.
 //
 // The merge board (boardSlotManager, set by the scene) takes part in the level queries, the
-// merge-lock check's empty places and pieces, and the unload.
+// merge-lock check's empty places and pieces, and the unload; so does the storage popup
+// (storagePanel), whose two saved texts are reset at every map's unload.
 //
-// Not bound yet: the gold-ore manager, gift boxes, TNT, mystery boxes, safe positions and the
-// storage. Until they are, gold ore spawns nothing (one warning line) and those managers'
-// preparation and unload steps are skipped.
+// Gold ore and the mystery box: without a scene's gold-ore manager or mystery-box generator
+// one of each is made on this object at InitializeMapManagers (the box on the merge board).
+//
+// Safe positions, gift boxes and TNT: without the scene's own, one of each is made on this
+// object at InitializeMapManagers (boxes and crates from their built-in templates); the finder
+// also serves the money offer pins.
 #include <functional>
 #include <memory>
 #include <vector>
@@ -27,6 +31,12 @@
 #include "platform/scene/Ref.h"
 
 class BoardSlotManager;
+class GoldOreManager;
+class MysteryBoxGenerator;
+class SafePositionFinder;
+class GiftBoxGenerator;
+class TNTGenerator;
+class StoragePanel;
 class BoostManager;
 class Faucet;
 class NumboDestructionParticleSystemPool;
@@ -82,6 +92,19 @@ public:
     // The board's screen part leaving the map (its pieces, the add-number sale count and the
     // random offer's countdown); none: the board manager alone is unloaded.
     std::function<void()> unloadBoardPanel;
+    // Gold ore and the mystery box (none: made at InitializeMapManagers).
+    GoldOreManager* goldOreManager = nullptr;
+    MysteryBoxGenerator* mysteryBoxGenerator = nullptr;
+    // The field generators and their finder of free points (none: made at InitializeMapManagers).
+    SafePositionFinder* safePositionFinder = nullptr;
+    GiftBoxGenerator* giftBoxGenerator = nullptr;
+    TNTGenerator* tntGenerator = nullptr;
+    // A first-play tutorial keeps the mystery box back until "IsTutorialCompleted" is stored;
+    // the game has none yet.
+    bool firstPlayTutorialPresent = false;
+    // The storage popup (none: no stored pieces in queries; the storage texts are still reset
+    // at each map's unload).
+    Platform::Ref<StoragePanel> storagePanel;
 
     // The current normal map's socket manager (none between maps and on bonus maps).
     SlotManager* CurrentSlotManager() const;
@@ -111,7 +134,7 @@ public:
     void UnloadMapManagers() override;
     void SpawnGoldOre(int value, const SpoutPoint& spout) override;
     void SpawnBall(int startNumber, const SpoutPoint& spout) override;
-    void SetMysteryBoxesActive(bool active) override {}
+    void SetMysteryBoxesActive(bool active) override;
     void GiveRandomBoostAsGift() override;
     void SetFieldGeneratorsActive(bool active) override;
     void SetWheelSystemActive(bool active, bool everything) override;
@@ -120,7 +143,8 @@ public:
     int EmptyPlaceCount() override;
     // The board's listed pieces, then the sockets' bumpers.
     void CollectBoardAndSocketPieces(std::vector<OperationSaveEntry>& out) override;
-    void CollectStoragePieces(std::vector<OperationSaveEntry>&) override {}
+    // The storage's pieces that can be dragged.
+    void CollectStoragePieces(std::vector<OperationSaveEntry>& out) override;
     Platform::Vector2 WheelCameraPoint() override;
     Platform::Vector2 MineCameraPoint() override;
     void AddMoney(int amount, std::string_view source, std::optional<Platform::Vector3> worldPosition,
@@ -138,6 +162,8 @@ public:
 private:
     void WarnUnbound(const char* what);
     void AttachPlayfieldPieces(Level& level, int linearLevelIndex);
+    void InitializeGoldOreAndMysteryBox(GameplayController& controller);
+    void InitializeFieldGenerators(GameplayController& controller);
     void PlaceStarterBumper(Level& level);
 
     std::unique_ptr<UpgradesController> _upgrades;

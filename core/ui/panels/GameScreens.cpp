@@ -35,6 +35,8 @@
 #include "playfield/board/DragInputPanel.h"
 #include "playfield/board/UITrashCan.h"
 #include "playfield/boardpanel/BoardPanel.h"
+#include "playfield/storage/StoragePanel.h"
+#include "playfield/storage/StorageScreenLinks.h"
 
 using namespace Platform;
 
@@ -187,6 +189,7 @@ struct Hud {
     CurrencyHudWidget* Mine = nullptr;
     CurrencyHudWidget* Gold = nullptr;
     GenericButton* Settings = nullptr;
+    GenericButton* Storage = nullptr;
     CanvasGroup* Particles = nullptr;
 };
 
@@ -219,6 +222,12 @@ Hud BuildHud(RectTransform& safeArea) {
     hud.Settings = UiTheme::MakeButton(bar, "SettingsButton", "", UiTheme::PanelDark);
     UiTheme::AnchorAt(RectTransform::Of(hud.Settings->Object()), {0.f, 0.5f}, UiTheme::IconButtonSize);
     MakeGear(RectTransform::Of(hud.Settings->Object()), 76.f, UiTheme::TextLight, UiTheme::PanelDark);
+    // The storage button right of the settings button, clear of the money counter (shown by
+    // the gameplay screen when the storage is on).
+    hud.Storage = StoragePanel::CreateButton(bar);
+    UiTheme::AnchorAt(RectTransform::Of(hud.Storage->Object()), {0.f, 0.5f}, UiTheme::IconButtonSize,
+                      {UiTheme::IconButtonSize.x + UiTheme::Spacing, 0.f});
+    hud.Storage->Object().SetActive(false);
 
     // The money counter in the middle of the top bar (the mine counter in its place during
     // the mine stage), the gold counter on the right.
@@ -298,6 +307,13 @@ GameplayPanel* BuildGameplay(RectTransform& safeArea, RectTransform& screen, con
     FadingNotificationWidget* fading = FadingNotificationWidget::Create(root);
     panel->fadingNotificationWidget = fading;
 
+    // The storage popup over the board; while open it holds the board's grid of cells.
+    if (CanvasGroup* grid = board->numberBoardsCanvasGroup.Get()) {
+        StoragePanel* storage = StoragePanel::Create(root, &grid->Object(), RectTransform::Of(grid->Object()).Size());
+        panel->storagePanel = storage;
+        panel->screenLinks = StorageScreenLinks::Install(services.ScreenLinks, storage);
+    }
+
     // The trash can and the drag layer come last: the dragged piece is drawn over everything.
     UITrashCan* trash = UITrashCan::Create(root, screen);
     panel->uiTrashCan = trash;
@@ -305,6 +321,7 @@ GameplayPanel* BuildGameplay(RectTransform& safeArea, RectTransform& screen, con
     panel->dragInputPanel = drag;
 
     panel->settingsButton = hud.Settings;
+    panel->storageButton = hud.Storage;
     return panel;
 }
 

@@ -232,6 +232,8 @@ void GameplayPanel::OnShowPanel() {
         // 2.
         SetBoardActive(false);
         SetDragInputActive(false);
+        // No storage without the board and the drag layer.
+        SetButtonActive(storageButton, false);
         if (BonusLevelPanel* bonus = bonusLevelPanel.Get()) bonus->SetActiveState(true);
         HideTrashCanInstant();
         SetMoneyLimitActive(false);
