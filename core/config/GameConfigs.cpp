@@ -12,6 +12,12 @@ PLATFORM_FIELD_TABLE(GameConfigs, GAME_CONFIGS_FIELDS)
 
 GameConfigs* GameConfigs::Instance = nullptr;
 
+const GameConfigs& GameConfigs::Current() {
+    if (Instance != nullptr) return *Instance;
+    static const GameConfigs defaults;
+    return defaults;
+}
+
 namespace {
 
 // The working copy made at start-up; it lives as long as the process.

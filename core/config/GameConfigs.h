@@ -32,6 +32,8 @@ struct GameConfigs {
 
     // The working copy; nullptr before start-up.
     static GameConfigs* Instance;
+    // The working copy, or the built-in defaults while none is published (start-up, tests).
+    static const GameConfigs& Current();
 
     // Set once remote values have been applied to this record; never cleared.
     bool IsRemoteConfigApplied = false;

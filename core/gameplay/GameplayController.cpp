@@ -46,10 +46,7 @@ int32_t ClampToInt(int64_t value) {
 }
 } // namespace
 
-const GameConfigs* GameplayController::Configs() {
-    static const GameConfigs defaults;
-    return GameConfigs::Instance != nullptr ? GameConfigs::Instance : &defaults;
-}
+const GameConfigs* GameplayController::Configs() { return &GameConfigs::Current(); }
 
 int GameplayController::TotalEarnedSoftCurrencyAmount() {
     return Platform::SettingsStore::GetInt(TotalEarnedSoftCurrencyAmountKey, 0);

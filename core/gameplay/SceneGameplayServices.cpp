@@ -68,10 +68,7 @@ using Platform::Vector2;
 using Platform::Vector3;
 
 namespace {
-const GameConfigs& Configs() {
-    static const GameConfigs defaults;
-    return GameConfigs::Instance != nullptr ? *GameConfigs::Instance : defaults;
-}
+const GameConfigs& Configs() { return GameConfigs::Current(); }
 
 Vector2 PointOf(const Platform::Ref<Platform::SceneObject>& point) {
     if (Platform::SceneObject* o = point.Get()) {

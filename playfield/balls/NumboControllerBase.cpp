@@ -62,11 +62,7 @@ void NumboControllerBase::OnCloned(const CloneContext& context) {
     context.Remap(visualParent);
 }
 
-const GameConfigs& NumboControllerBase::Configs() {
-    if (GameConfigs::Instance != nullptr) return *GameConfigs::Instance;
-    static const GameConfigs defaults;
-    return defaults;
-}
+const GameConfigs& NumboControllerBase::Configs() { return GameConfigs::Current(); }
 
 // --- Start ---------------------------------------------------------------------------------------
 

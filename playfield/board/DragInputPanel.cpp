@@ -19,10 +19,7 @@ using Platform::Vector2;
 
 namespace {
 
-const GameConfigs& Configs() {
-    static const GameConfigs defaults;
-    return GameConfigs::Instance != nullptr ? *GameConfigs::Instance : defaults;
-}
+const GameConfigs& Configs() { return GameConfigs::Current(); }
 
 bool IsSocket(IDraggableItem* item) { return dynamic_cast<SlotController*>(item) != nullptr; }
 bool IsBoardCell(IDraggableItem* item) { return dynamic_cast<IMergeBoardCell*>(item) != nullptr; }

@@ -22,10 +22,7 @@
 using namespace Platform;
 
 namespace {
-const GameConfigs& Configs() {
-    static const GameConfigs defaults;
-    return GameConfigs::Instance != nullptr ? *GameConfigs::Instance : defaults;
-}
+const GameConfigs& Configs() { return GameConfigs::Current(); }
 } // namespace
 
 GiftBoxGenerator::GiftBoxGenerator(const GiftBoxGenerator& other)

@@ -24,10 +24,7 @@
 using namespace Platform;
 
 namespace {
-const GameConfigs& Configs() {
-    static const GameConfigs defaults;
-    return GameConfigs::Instance != nullptr ? *GameConfigs::Instance : defaults;
-}
+const GameConfigs& Configs() { return GameConfigs::Current(); }
 
 float NonNegative(float value) { return std::isfinite(value) && value > 0.f ? value : 0.f; }
 

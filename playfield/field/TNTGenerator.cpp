@@ -19,10 +19,7 @@
 using namespace Platform;
 
 namespace {
-const GameConfigs& Configs() {
-    static const GameConfigs defaults;
-    return GameConfigs::Instance != nullptr ? *GameConfigs::Instance : defaults;
-}
+const GameConfigs& Configs() { return GameConfigs::Current(); }
 } // namespace
 
 TNTGenerator::TNTGenerator(const TNTGenerator& other) : Component(other), tntTemplate(other.tntTemplate) {}

@@ -30,10 +30,7 @@ constexpr float LumpRadius = 1.05f;
 constexpr float LabelHeight = 1.9f;
 const Color GoldColor = Color::FromHex(0xFFC93C);
 
-const GameConfigs& Configs() {
-    static const GameConfigs defaults;
-    return GameConfigs::Instance != nullptr ? *GameConfigs::Instance : defaults;
-}
+const GameConfigs& Configs() { return GameConfigs::Current(); }
 
 // The nugget's value in gold, readable over the gold body: dark ink around gold digits.
 const TextLabelStyle& ValueStyle() {

@@ -19,10 +19,7 @@
 using namespace Platform;
 
 namespace {
-const GameConfigs& Configs() {
-    static const GameConfigs defaults;
-    return GameConfigs::Instance != nullptr ? *GameConfigs::Instance : defaults;
-}
+const GameConfigs& Configs() { return GameConfigs::Current(); }
 
 // The background of a piece laid out as the piece template lays it out (over the whole piece)
 // or centred at a fixed size.

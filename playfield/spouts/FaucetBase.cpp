@@ -17,11 +17,7 @@
 
 using namespace Platform;
 
-const GameConfigs& FaucetBase::Configs() {
-    if (GameConfigs::Instance != nullptr) return *GameConfigs::Instance;
-    static const GameConfigs defaults;
-    return defaults;
-}
+const GameConfigs& FaucetBase::Configs() { return GameConfigs::Current(); }
 
 void FaucetBase::OnCloned(const CloneContext& context) {
     context.Remap(spawnPoint);

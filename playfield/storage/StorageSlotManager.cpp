@@ -13,10 +13,7 @@
 #include "platform/ui/RectTransform.h"
 
 namespace {
-const GameConfigs& Configs() {
-    static const GameConfigs defaults;
-    return GameConfigs::Instance != nullptr ? *GameConfigs::Instance : defaults;
-}
+const GameConfigs& Configs() { return GameConfigs::Current(); }
 } // namespace
 
 StorageSlotManager::StorageSlotManager(const StorageSlotManager& other)
