@@ -1,6 +1,7 @@
 // The seam bound to the scene's real managers: start-up in the controller's order with what the
 // scene has, upgrade values read from the real upgrades, and the stage machine without a
-// camera rig (changes complete at once) — no crash when managers are missing.
+// camera rig (changes complete at once) — no crash when managers are missing; the gold ore
+// paying once per prepared map and the mystery box following the map's start and finish.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -15,6 +16,12 @@
 #include "platform/log/Log.h"
 #include "platform/scene/Scene.h"
 #include "platform/store/SettingsStore.h"
+#include "playfield/mysterybox/MysteryBoxGenerator.h"
+#include "playfield/goldore/GoldOreManager.h"
+#include "platform/scene/FrameLoop.h"
+#include "platform/physics/Rigidbody.h"
+#include "core/maps/LevelManager.h"
+#include "core/maps/Level.h"
 #include "stages/wheel/WheelSystemManager.h"
 
 using Platform::LogCapture;
@@ -41,7 +48,24 @@ protected:
         Platform::Scene::Clear(true);
         Platform::SettingsStore::Close();
         std::filesystem::remove(_storePath);
+        GameConfigs::Instance = nullptr; // the fixture's record goes with the test
     }
+    int Gold() const { return _services->GoldWallet()->PlayerIAPCurrencyWallet().CurrencyAmount(); }
+    // A nugget from the map's first spout that falls out of the map at once.
+    void DropNuggetOutOfTheMap(int value) {
+        Level* level = _levels->CurrentLevelInstanceAsLevel;
+        ASSERT_NE(level, nullptr);
+        ASSERT_FALSE(level->Spouts().empty());
+        const size_t before = _services->goldOreManager->ActiveGoldOreControllers.size();
+        _services->SpawnGoldOre(value, level->Spouts().front());
+        ASSERT_EQ(_services->goldOreManager->ActiveGoldOreControllers.size(), before + 1);
+        GoldOreController* nugget = _services->goldOreManager->ActiveGoldOreControllers.back().Get();
+        nugget->rigidBody.Get()->SetIsKinematic(true);
+        nugget->GetTransform().SetPosition({0.f, -10000.f, 0.f});
+        Platform::FrameLoop::RunFrame(1.0 / 60.0);
+        Platform::FrameLoop::RunFrame(1.0 / 60.0);
+    }
+
     std::string _storePath;
     GameConfigs _configs;
     LevelManager* _levels = nullptr;
@@ -84,4 +108,41 @@ TEST_F(SceneServicesTest, StartsPreparesChangesStageAndUnloadsWithTheManagersPre
     _controller->UnloadGameplay();
     EXPECT_EQ(_controller->CurrentStage, GameplayStage::None);
     EXPECT_EQ(_levels->CurrentLevelInstance, nullptr);
+}
+
+TEST_F(SceneServicesTest, EachPreparedMapListensOnceAndANuggetPaysTheGoldWalletOnce) {
+    _controller->Initialize();
+    ASSERT_NE(_services->goldOreManager, nullptr);
+    ASSERT_TRUE(_services->goldOreManager->IsInitialized);
+    _controller->PrepareGameplay(1, false);
+    _controller->StartGameplay();
+    const int start = Gold();
+    DropNuggetOutOfTheMap(3);
+    EXPECT_EQ(Gold(), start + 3);
+
+    // A retry: the map is unloaded and prepared again; the gold still arrives, once.
+    _controller->UnloadGameplay();
+    EXPECT_TRUE(_services->goldOreManager->ActiveGoldOreControllers.empty());
+    _controller->PrepareGameplay(1, false);
+    _controller->StartGameplay();
+    DropNuggetOutOfTheMap(2);
+    EXPECT_EQ(Gold(), start + 5);
+    // Prepared again without an unload: still one listener.
+    _controller->PrepareGameplay(1, false);
+    DropNuggetOutOfTheMap(4);
+    EXPECT_EQ(Gold(), start + 9);
+}
+
+TEST_F(SceneServicesTest, TheMysteryBoxRunsWhileAMapIsPlayed) {
+    _controller->Initialize();
+    MysteryBoxGenerator* box = _services->mysteryBoxGenerator;
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->IsInitialized);
+    _controller->PrepareGameplay(1, false);
+    _controller->StartGameplay();
+    EXPECT_TRUE(box->IsActive);
+    _controller->FinishGameplay(true);
+    EXPECT_FALSE(box->IsActive);
+    _controller->UnloadGameplay();
+    EXPECT_EQ(box->Box(), nullptr);
 }

@@ -10,21 +10,12 @@
 #include "platform/tween/Tweens.h"
 #include "playfield/balls/NumboLinks.h"
 #include "playfield/balls/NumboTemplates.h"
+#include "tests/support/CleanTestState.h"
 
 using namespace Platform;
 
 void BallTest::SetUp() {
-    Scene::Clear(true);
-    Time::ResetForTests();
-    Time::UseSimulatedClock(true);
-    Time::SetFixedDelta(1.f / 60.f);
-    FrameLoop::ResetForTests();
-    Layers::ResetForTests();
-    Input::ResetForTests();
-    Physics::ResetForTests();
-    Physics::Install();
-    Tweens::ResetForTests();
-    Tweens::Install();
+    CleanTestState::ResetPlayfield();
     TagsAndLayers::DefineGameLayers();
     NumboLinksRecord::Get().Reset();
     _configs = GameConfigs();

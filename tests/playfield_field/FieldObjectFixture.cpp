@@ -10,22 +10,13 @@
 #include "platform/time/Time.h"
 #include "playfield/balls/NumboTemplates.h"
 #include "playfield/sockets/SlotController.h"
+#include "tests/support/CleanTestState.h"
 
 using namespace Platform;
 
 void FieldObjectTest::SetUp() {
-    Scene::Clear(true);
-    Time::ResetForTests();
-    Time::UseSimulatedClock(true);
-    Time::SetFixedDelta(1.f / 60.f);
-    FrameLoop::ResetForTests();
-    Layers::ResetForTests();
-    Input::ResetForTests();
-    Physics::ResetForTests();
-    Physics::Install();
+    CleanTestState::ResetPlayfield();
     Physics::SetAutoSimulation(false);
-    Tweens::ResetForTests();
-    Tweens::Install();
     Random::Seed(7);
     PlayfieldTest::SetUp();
     _configs.SlotPurchaseTypes = {0};

@@ -15,6 +15,7 @@
 #include "platform/tween/Tweens.h"
 #include "playfield/goldore/GoldOreManager.h"
 #include "playfield/grinder/Grinder.h"
+#include "tests/support/CleanTestState.h"
 
 using namespace Platform;
 
@@ -28,16 +29,7 @@ struct Paid {
 class GoldOreTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Scene::Clear(true);
-        Time::ResetForTests();
-        Time::UseSimulatedClock(true);
-        Time::SetFixedDelta(1.f / 60.f);
-        FrameLoop::ResetForTests();
-        Layers::ResetForTests();
-        Physics::ResetForTests();
-        Physics::Install();
-        Tweens::ResetForTests();
-        Tweens::Install();
+        CleanTestState::ResetPlayfield();
         TagsAndLayers::DefineGameLayers();
         _configs = GameConfigs();
         _configs.Initialize();
