@@ -29,7 +29,9 @@
 #include "playfield/balls/NumboTemplates.h"
 #include "playfield/bumpers/BumperController.h"
 #include "playfield/board/links/GameBoardServices.h"
+#include "playfield/sockets/SlotManager.h"
 #include "playfield/storage/StoragePanel.h"
+#include "playfield/tutorial/TutorialInstaller.h"
 #include "playfield/boardpanel/BoardPanel.h"
 #include "playfield/boardpanel/links/GameBoardPanelServices.h"
 #include "playfield/bumpers/OperationItem.h"
@@ -178,6 +180,11 @@ void GameScene::Build() {
         services->unloadBoardPanel = [boardRef] {
             if (BoardPanel* panel = boardRef.Get()) panel->UnloadLevel();
         };
+        // The first-play tutorial over the gameplay screen; the mystery box waits for its end.
+        TutorialInstaller::Install(*built.Gameplay, [servicesRef]() -> SlotManagerBase* {
+            return servicesRef ? servicesRef->CurrentSlotManager() : nullptr;
+        });
+        services->firstPlayTutorialPresent = true;
     } else {
         Log::Error("The gameplay screen has no merge board; pieces cannot be bought or placed");
     }

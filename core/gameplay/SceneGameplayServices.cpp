@@ -255,8 +255,8 @@ void SceneGameplayServices::InitializeGoldOreAndMysteryBox(GameplayController& c
     box->canCountDown = [this, c] {
         if (popupOffersController != nullptr && popupOffersController->IsPopupOfferActive()) return false;
         if (c->levelManager != nullptr && c->levelManager->IsBonusLevel()) return false;
-        // The first-play tutorial is not part of the game yet: nothing runs before the box
-        // but a tutorial that says so.
+        // Nothing comes before the first-play tutorial is over (it turns the box off while it
+        // runs; this holds the box back in the frame before it starts, too).
         return !firstPlayTutorialPresent ||
                Platform::SettingsStore::GetInt(PlayerPrefKeys::IsTutorialCompleted, 0) == 1;
     };
@@ -391,39 +391,11 @@ void SceneGameplayServices::AttachPlayfieldPieces(Level& level, int linearLevelI
     const Platform::Rect safe = level.SafeZone();
     manager->safeZoneCenter = {safe.x + safe.width * 0.5f, safe.y + safe.height * 0.5f, 0.f};
     manager->safeZoneSize = {safe.width, safe.height, 1.f};
-    const bool firstStart = linearLevelIndex == 0 && !Platform::SettingsStore::HasKey(SlotManager::DataKey);
     const BumperMaterialSet materials(ListOf(level.AdditionCopies()), ListOf(level.MultiplicationCopies()),
                                       ListOf(LevelBase::SubstractionMaterials()), ListOf(LevelBase::DivisionMaterials()),
                                       ListOf(level.CollisionCopies()));
     manager->Initialize(level.Data ? level.Data->ID : level.LevelUniqueID, materials);
     _slotManager = Platform::Ref<Platform::Component>(manager);
-    if (firstStart && manager->ActiveBumperControllers.empty()) PlaceStarterBumper(level);
-}
-
-// The socket closest below the first spout's drop line gets an addition bumper; a socket not
-// owned yet becomes owned, as a restored bumper makes it.
-void SceneGameplayServices::PlaceStarterBumper(Level& level) {
-    SlotManager* manager = CurrentSlotManager();
-    if (manager == nullptr || level.Spouts().empty()) return;
-    const SpoutPoint& spout = level.Spouts().front();
-    SlotControllerBase* best = nullptr;
-    float bestDx = 0.f, bestY = 0.f;
-    for (const SocketPoint& s : level.Sockets()) {
-        if (s.Hidden || s.Position.y >= spout.Position.y) continue;
-        SlotControllerBase* slot = manager->GetSlotControllerAtIndex(s.Index);
-        if (slot == nullptr || slot->GetSlotState() == SlotState::Hidden) continue;
-        const float dx = std::abs(s.Position.x - spout.Position.x);
-        if (best == nullptr || dx < bestDx - 0.01f || (dx < bestDx + 0.01f && s.Position.y > bestY)) {
-            best = slot;
-            bestDx = dx;
-            bestY = s.Position.y;
-        }
-    }
-    if (best == nullptr) return;
-    best->ChangeSlotState(SlotState::Acquired, true);
-    best->SpawnBumperController(MathOperationType::Addition, StarterBumperLevel);
-    manager->SaveAcquiredData();
-    manager->UpdateSlotCurrencyPrices();
 }
 
 void SceneGameplayServices::OnFrame() {

@@ -9,8 +9,7 @@
 // (Faucet) on each spout place whose drop goes back to the map's Drop, a socket on each socket
 // place under a SlotManager on the map, a Grinder on each grinder place. Drops spawn balls
 // through the ball manager at the spout that dropped; the highest bumper level comes from the
-// sockets. On the very first map a start with no bumper saved yet gets one starter bumper in
-// the socket below the first spout, so the first balls already change their numbers.
+// sockets. A new player's sockets are empty: the first-play tutorial has the first bumper placed.
 //
 // The merge board (boardSlotManager, set by the scene) takes part in the level queries, the
 // merge-lock check's empty places and pieces, and the unload; so does the storage popup
@@ -99,8 +98,8 @@ public:
     SafePositionFinder* safePositionFinder = nullptr;
     GiftBoxGenerator* giftBoxGenerator = nullptr;
     TNTGenerator* tntGenerator = nullptr;
-    // A first-play tutorial keeps the mystery box back until "IsTutorialCompleted" is stored;
-    // the game has none yet.
+    // The scene has the first-play tutorial: the mystery box waits until "IsTutorialCompleted"
+    // is stored (without it nothing holds the box back).
     bool firstPlayTutorialPresent = false;
     // The storage popup (none: no stored pieces in queries; the storage texts are still reset
     // at each map's unload).
@@ -108,9 +107,6 @@ public:
 
     // The current normal map's socket manager (none between maps and on bonus maps).
     SlotManager* CurrentSlotManager() const;
-    // The starter bumper of a first start: an addition bumper of this level.
-    static constexpr int StarterBumperLevel = 1;
-
     // Created by InitializeEconomy.
     UpgradesController* Upgrades() const { return _upgrades.get(); }
     NumboAchievementManager* Achievements() const { return _achievements.get(); }
@@ -164,7 +160,6 @@ private:
     void AttachPlayfieldPieces(Level& level, int linearLevelIndex);
     void InitializeGoldOreAndMysteryBox(GameplayController& controller);
     void InitializeFieldGenerators(GameplayController& controller);
-    void PlaceStarterBumper(Level& level);
 
     std::unique_ptr<UpgradesController> _upgrades;
     std::unique_ptr<NumboAchievementManager> _achievements;

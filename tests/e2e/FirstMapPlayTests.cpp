@@ -1,5 +1,6 @@
-// The game from a fresh start, headless: the start-up reaches the first map's play, the spout
-// drops balls, a bumper changes a ball's number and ground balls grow the money wallet.
+// The game from a fresh start, headless: the start-up reaches the first map's play, the
+// first-play tutorial's merge and placement put the first bumper on a socket, the spout drops
+// balls, the bumper changes a ball's number and ground balls grow the money wallet.
 #include <gtest/gtest.h>
 
 #include "GameSession.h"
@@ -24,7 +25,7 @@ struct PlayReport {
     bool ReachedGameplay = false;
     int BallsSeen = 0;
     int MostBallsAtOnce = 0;
-    int StarterBumperLevel = -1; // the highest addition bumper in the sockets
+    int PlacedBumperLevel = -1; // the highest addition piece (the bumper the tutorial placed)
 
     bool NumberChanged = false;
     int StartMoney = -1;
@@ -61,7 +62,7 @@ protected:
             SceneGameplayServices* services = GameSession::Services();
             NumboManager* balls = services != nullptr ? services->numboManager : nullptr;
             if (balls == nullptr) continue;
-            report.StarterBumperLevel = services->HighestItemLevelForOperation(MathOperationType::Addition);
+            report.PlacedBumperLevel = services->HighestItemLevelForOperation(MathOperationType::Addition);
             int active = 0;
             for (const auto& ref : balls->ActiveNumboControllers) {
                 const NumboControllerBase* ball = ref.Get();
@@ -86,12 +87,13 @@ protected:
 };
 
 TEST_F(FirstMapPlayTest, FreshStartPlaysTheFirstMap) {
+    ASSERT_TRUE(GameSession::PlayFirstPlayTutorial());
     const PlayReport r = Play(60.0);
     std::cout << "game time " << r.GameSeconds << " s, balls seen " << r.BallsSeen << " (at most " << r.MostBallsAtOnce
               << " at once), number changed " << r.NumberChanged << ", money " << r.StartMoney << " -> " << r.Money
               << "\n";
     ASSERT_TRUE(r.ReachedGameplay);
-    EXPECT_EQ(r.StarterBumperLevel, SceneGameplayServices::StarterBumperLevel);
+    EXPECT_EQ(r.PlacedBumperLevel, 1) << "the two starting pieces of level 0, merged";
     EXPECT_GE(r.BallsSeen, 3);
     EXPECT_TRUE(r.NumberChanged);
     EXPECT_GT(r.Money, r.StartMoney);

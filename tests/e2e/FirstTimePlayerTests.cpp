@@ -1,6 +1,7 @@
-// A first-time player, headless, with the pointer only: the loading screen is waited out, a
-// piece is bought with the add-number button, the two starting pieces are merged on the board,
-// the result is dragged onto the socket of the starter bumper, and the money counter rises.
+// A first-time player, headless, with the pointer only: the loading screen is waited out, the
+// two starting pieces are merged on the board and the result is dragged onto a socket as the
+// first-play tutorial shows, a piece is bought with the add-number button, and the money
+// counter rises.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -16,7 +17,6 @@
 #include "core/wallet/PlayerWallet.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/math/Vector2.h"
-#include "platform/render/Camera.h"
 #include "platform/scene/FrameLoop.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
@@ -55,7 +55,7 @@ Vector2 ScreenPointOf(Platform::SceneObject& object) {
     Platform::RectTransform::Of(object).GetScreenPoint(point);
     return point;
 }
-// The socket that holds a bumper (on a fresh start: the starter bumper).
+// The socket that holds a bumper (after the tutorial: the one it placed).
 SlotControllerBase* SocketWithBumper() {
     SceneGameplayServices* services = GameSession::Services();
     SlotManager* sockets = services != nullptr ? services->CurrentSlotManager() : nullptr;
@@ -63,10 +63,6 @@ SlotControllerBase* SocketWithBumper() {
     for (SlotControllerBase* slot : sockets->slotControllers)
         if (slot != nullptr && slot->ActiveBumperController.Get() != nullptr) return slot;
     return nullptr;
-}
-Vector2 ScreenPointOf(const SlotControllerBase& socket) {
-    const Platform::Vector3 p = Platform::Camera::Main()->WorldToScreenPoint(socket.GetTransform().Position());
-    return {p.x, p.y};
 }
 
 class FirstTimePlayer : public testing::Test {
@@ -82,7 +78,7 @@ protected:
     GameSession _session;
 };
 
-TEST_F(FirstTimePlayer, BuysMergesPlacesAndEarns) {
+TEST_F(FirstTimePlayer, MergesAndPlacesThroughTheTutorialThenBuysAndEarns) {
     // The loading screen first, alone; then the gameplay screen with the starting board.
     bool loadingShownAlone = false;
     ASSERT_TRUE(RunUntil(
@@ -97,53 +93,40 @@ TEST_F(FirstTimePlayer, BuysMergesPlacesAndEarns) {
     EXPECT_TRUE(loadingShownAlone);
     EXPECT_EQ(GameManager::Instance->CurrentGameState, GameState::Gameplay);
     EXPECT_NE(GameManager::Instance->GoldWallet, nullptr) << "gold-priced upgrades have a wallet to pay from";
+    EXPECT_EQ(SocketWithBumper(), nullptr) << "a new player has nothing on the sockets";
 
-    // The starter bumper's balls pay for the first piece.
+    // The two starting pieces (addition, level 0) merge into one of level 1, then the result
+    // goes onto the socket the hand points at, as the tutorial shows.
+    ASSERT_NE(PieceAt(0), nullptr);
+    ASSERT_NE(PieceAt(1), nullptr);
+    ASSERT_EQ(PieceAt(0)->Level, 0);
+    ASSERT_EQ(PieceAt(1)->Level, 0);
+    ASSERT_TRUE(GameSession::PlayFirstPlayTutorial());
+    EXPECT_EQ(Cells()->GetActiveBoardSlotCount(), 0) << "the merged piece went to a socket";
+    SlotControllerBase* socket = SocketWithBumper();
+    ASSERT_NE(socket, nullptr);
+    EXPECT_EQ(socket->ActiveBumperController->Operation, MathOperationType::Addition);
+    EXPECT_EQ(socket->ActiveBumperController->Level, 1) << "two pieces of level 0, merged";
+    EXPECT_TRUE(GameManager::IsTutorialCompleted());
+
+    // The bumper's balls pay for the first piece.
     AddNumberButton* buy = Board()->addNumberButton.Get();
     ASSERT_NE(buy, nullptr);
     const int price = buy->Price;
     ASSERT_GT(price, 0);
     ASSERT_TRUE(RunUntil([&] { return Money() >= price; }, 90.0)) << "money for the first piece";
-
     Platform::ScriptedInput tapBuy;
     tapBuy.Tap(ScreenPointOf(buy->addNumberButton->Object())).Wait(2);
     ASSERT_TRUE(Play(tapBuy));
-    ASSERT_EQ(Cells()->GetActiveBoardSlotCount(), 3) << "the bought piece is on the board";
+    ASSERT_EQ(Cells()->GetActiveBoardSlotCount(), 1) << "the bought piece is on the board";
     EXPECT_EQ(buy->AddNumberLevel(), 1) << "one piece sold on this map";
     EXPECT_GT(buy->Price, price) << "the next piece costs more";
 
-    // The two starting pieces (addition, level 0) merge into one of level 1.
-    ASSERT_NE(PieceAt(0), nullptr);
-    ASSERT_NE(PieceAt(1), nullptr);
-    ASSERT_EQ(PieceAt(0)->Level, 0);
-    ASSERT_EQ(PieceAt(1)->Level, 0);
-    Platform::ScriptedInput merge;
-    merge.Press(ScreenPointOf(PieceAt(0)->Object())).Wait(2).DragTo(ScreenPointOf(PieceAt(1)->Object()), 12).Wait(1).Release().Wait(2);
-    ASSERT_TRUE(Play(merge));
-    EXPECT_EQ(PieceAt(0), nullptr) << "the dragged piece left its cell";
-    ASSERT_NE(PieceAt(1), nullptr);
-    EXPECT_EQ(PieceAt(1)->Operation, MathOperationType::Addition);
-    EXPECT_EQ(PieceAt(1)->Level, 1);
-    EXPECT_EQ(Cells()->GetActiveBoardSlotCount(), 2);
-
-    // The merged piece onto the starter bumper's socket: equal pieces merge there too.
-    SlotControllerBase* socket = SocketWithBumper();
-    ASSERT_NE(socket, nullptr);
-    BumperController* starter = socket->ActiveBumperController.Get();
-    ASSERT_EQ(starter->Operation, MathOperationType::Addition);
-    ASSERT_EQ(starter->Level, 1);
-    Platform::ScriptedInput place;
-    place.Press(ScreenPointOf(PieceAt(1)->Object())).Wait(2).DragTo(ScreenPointOf(*socket), 20).Wait(1).Release().Wait(2);
-    ASSERT_TRUE(Play(place));
-    EXPECT_EQ(PieceAt(1), nullptr) << "the piece went to the socket";
-    ASSERT_NE(socket->ActiveBumperController.Get(), nullptr);
-    EXPECT_EQ(socket->ActiveBumperController->Level, 2) << "merged with the starter bumper";
-
-    // Balls passing the stronger bumper keep the money counter rising.
-    const int counterAtPlacement = MoneyCounter();
-    EXPECT_TRUE(RunUntil([&] { return MoneyCounter() > counterAtPlacement; }, 60.0)) << "the money counter rises";
+    // Balls passing the bumper keep the money counter rising.
+    const int counterAfterPurchase = MoneyCounter();
+    EXPECT_TRUE(RunUntil([&] { return MoneyCounter() > counterAfterPurchase; }, 60.0)) << "the money counter rises";
     EXPECT_EQ(MoneyCounter(), Money()) << "the counter shows the wallet";
-    std::cout << "money " << counterAtPlacement << " -> " << MoneyCounter() << "\n";
+    std::cout << "money " << counterAfterPurchase << " -> " << MoneyCounter() << "\n";
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "GameSession.h"
 
 #include <cstdlib>
+#include <fstream>
+#include <iostream>
 #include <unistd.h>
 
 #include "app/EngineRuntime.h"
@@ -9,6 +11,18 @@
 #include "core/gameplay/GameplayController.h"
 #include "core/gameplay/SceneGameplayServices.h"
 #include "core/maps/LevelManager.h"
+#include "core/ui/panels/GameplayPanel.h"
+#include "core/ui/panels/UIManager.h"
+#include "platform/math/Vector2.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/RectTransform.h"
+#include "playfield/board/BoardSlotControllerBase.h"
+#include "playfield/board/BoardSlotManager.h"
+#include "playfield/board/DraggableNumber.h"
+#include "playfield/boardpanel/BoardPanel.h"
+#include "playfield/sockets/SlotControllerBase.h"
+#include "playfield/sockets/SlotManager.h"
+#include "playfield/tutorial/TutorialControlllerPanel.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/scene/FrameLoop.h"
 #include "platform/scene/Scene.h"
@@ -22,15 +36,22 @@ bool GameSession::Start(const std::string& name, std::optional<int> linearLevelI
     return Start(name, stored);
 }
 
-bool GameSession::Start(const std::string& name, const std::vector<std::pair<std::string, int>>& storedInts) {
+bool GameSession::Start(const std::string& name, const std::vector<std::pair<std::string, int>>& storedInts,
+                        const std::vector<std::pair<std::string, std::string>>& storedTexts,
+                        const std::string& remoteValues) {
     _root = fs::temp_directory_path() / ("numberdrop_e2e_" + name + "_" + std::to_string(::getpid()));
     fs::remove_all(_root);
     fs::create_directories(_root);
     ::setenv("XDG_DATA_HOME", _root.string().c_str(), 1);
     const std::string store = (_root / "store.db").string();
-    if (!storedInts.empty()) {
+    if (!remoteValues.empty()) {
+        fs::create_directories(_root / "numberdrop");
+        std::ofstream(_root / "numberdrop" / "remote_config.json") << remoteValues;
+    }
+    if (!storedInts.empty() || !storedTexts.empty()) {
         if (!Platform::SettingsStore::Open(store)) return false;
         for (const auto& [key, value] : storedInts) Platform::SettingsStore::SetInt(key, value);
+        for (const auto& [key, value] : storedTexts) Platform::SettingsStore::SetString(key, value);
         Platform::SettingsStore::Flush();
         Platform::SettingsStore::Close();
     }
@@ -53,6 +74,13 @@ void GameSession::Stop() {
     }
     std::error_code ec;
     fs::remove_all(_root, ec);
+}
+
+std::vector<std::string> GameSession::AnalyticsLines() const {
+    std::vector<std::string> lines;
+    std::ifstream file(_root / "numberdrop" / "analytics.jsonl");
+    for (std::string line; std::getline(file, line);) lines.push_back(line);
+    return lines;
 }
 
 SceneGameplayServices* GameSession::Services() {
@@ -85,4 +113,61 @@ bool GameSession::Play(Platform::ScriptedInput& script) {
     Platform::FrameLoop::RunFrame(1.0 / 60.0); // what the last step set off (destroyed pieces, panels)
     script.Stop();
     return finished && !script.TimedOut();
+}
+
+TutorialControlllerPanel* GameSession::Tutorial() {
+    UIManager* ui = UIManager::Instance;
+    GameplayPanel* gameplay = ui != nullptr ? ui->gameplayPanel.Get() : nullptr;
+    return gameplay != nullptr ? gameplay->Object().GetComponentInChildren<TutorialControlllerPanel>(true) : nullptr;
+}
+
+namespace {
+
+Platform::Vector2 PieceScreenPoint(BoardSlotControllerBase& cell) {
+    Platform::Vector2 point;
+    if (DraggableNumber* piece = cell.ActiveDraggableObject.Get())
+        Platform::RectTransform::Of(piece->Object()).GetScreenPoint(point);
+    return point;
+}
+
+bool Drag(Platform::Vector2 from, Platform::Vector2 to, int frames) {
+    Platform::ScriptedInput drag;
+    drag.Press(from).Wait(2).DragTo(to, frames).Wait(1).Release().Wait(2);
+    return GameSession::Play(drag);
+}
+
+} // namespace
+
+bool GameSession::PlayFirstPlayTutorial() {
+    using State = TutorialControlllerPanel::State;
+    auto stopped = [](const char* step) {
+        TutorialControlllerPanel* tutorial = Tutorial();
+        std::cout << "first-play tutorial: no " << step << " (state "
+                  << (tutorial != nullptr ? static_cast<int>(tutorial->CurrentState) : -1) << ")\n";
+        return false;
+    };
+    if (!RunUntil([] { return Tutorial() != nullptr && Tutorial()->CurrentState == State::Merge; }, 15.0))
+        return stopped("merge hint");
+    TutorialControlllerPanel* tutorial = Tutorial();
+    BoardSlotManagerBase* board = tutorial->boardPanel ? tutorial->boardPanel->boardSlotManager.Get() : nullptr;
+    BoardSlotControllerBase* first = nullptr;
+    BoardSlotControllerBase* second = nullptr;
+    if (board == nullptr || !TutorialControlllerPanel::FindMergePair(*board, first, second)) return stopped("pair to merge");
+    if (!Drag(PieceScreenPoint(*first), PieceScreenPoint(*second), 12)) return stopped("merge drag");
+    if (!RunUntil([] { return Tutorial()->CurrentState == State::Place; }, 2.0)) return stopped("placement hint");
+
+    BoardSlotControllerBase* cell = nullptr;
+    for (const auto& ref : board->boardSlotControllers)
+        if (ref && ref->IsFull()) cell = ref.Get();
+    SceneGameplayServices* services = Services();
+    SlotManager* sockets = services != nullptr ? services->CurrentSlotManager() : nullptr;
+    SlotControllerBase* socket =
+        cell != nullptr && sockets != nullptr ? TutorialControlllerPanel::FindPlacementSocket(*sockets, *cell, CurrentMap())
+                                              : nullptr;
+    Platform::Camera* camera = Platform::Camera::Main();
+    if (socket == nullptr || camera == nullptr) return stopped("socket to place on");
+    const Platform::Vector3 target = camera->WorldToScreenPoint(socket->GetTransform().Position());
+    if (!Drag(PieceScreenPoint(*cell), {target.x, target.y}, 20)) return stopped("placement drag");
+    if (!RunUntil([] { return Tutorial()->CurrentState == State::None; }, 2.0)) return stopped("end");
+    return true;
 }

@@ -64,8 +64,11 @@ struct MapPlayReport {
 };
 
 // As a player would have bought them: an addition bumper in the visible socket nearest to each
-// spout's path (only the first map gets one on a fresh start). Gravity soon turns a ball down, so
+// spout's path (a fresh start has none: the first-play tutorial places the first). Gravity soon turns a ball down, so
 // the path is taken both straight below the spout and along half of its sideways push.
+// The bumper a test places under a spout: the level the first-play tutorial's merge gives.
+constexpr int PlacedBumperLevel = 1;
+
 bool EnsureBumperUnderSpout(SceneGameplayServices& services, Level& map) {
     SlotManager* slots = services.CurrentSlotManager();
     if (slots == nullptr || map.Spouts().empty()) return false;
@@ -90,7 +93,7 @@ bool EnsureBumperUnderSpout(SceneGameplayServices& services, Level& map) {
         }
         if (best == nullptr || best->GetSlotState() == SlotState::Acquired) continue;
         best->ChangeSlotState(SlotState::Acquired, true);
-        placed = best->SpawnBumperController(MathOperationType::Addition, SceneGameplayServices::StarterBumperLevel) !=
+        placed = best->SpawnBumperController(MathOperationType::Addition, PlacedBumperLevel) !=
                      nullptr ||
                  placed;
     }
@@ -101,7 +104,8 @@ class NormalMapPlayTest : public testing::TestWithParam<MapCase> {
 protected:
     void SetUp() override {
         Platform::Random::Seed(12345u + static_cast<uint32_t>(GetParam().MapId));
-        ASSERT_TRUE(_game.Start("map" + std::to_string(GetParam().MapId), GetParam().LinearLevelIndex));
+        ASSERT_TRUE(_game.Start("map" + std::to_string(GetParam().MapId),
+                                {{"LinearLevelIndex", GetParam().LinearLevelIndex}, {"IsTutorialCompleted", 1}}));
     }
     void TearDown() override { _game.Stop(); }
 

@@ -51,7 +51,7 @@ std::string AcquiredText() { return Platform::SettingsStore::GetString(StorageSl
 
 class StoragePlay : public testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(_session.Start("storage_play")); }
+    void SetUp() override { ASSERT_TRUE(_session.Start("storage_play", {{"IsTutorialCompleted", 1}})); }
     void TearDown() override { _session.Stop(); }
     GameSession _session;
 };

@@ -1,0 +1,40 @@
+#pragma once
+// ForwardingScreenLinks: the gameplay screen's hooks passed on to the links it wraps (the
+// neutral links when none). A screen that joins the gameplay screen derives from it, installs
+// itself over the links it found and overrides only the hooks it has a part in, calling the
+// base first, so every screen built before it keeps its part.
+#include "core/ui/panels/GameplayScreenLinks.h"
+
+class ForwardingScreenLinks : public GameplayScreenLinks {
+public:
+    explicit ForwardingScreenLinks(GameplayScreenLinks* inner) : _inner(inner) {}
+
+    void InitializeUpgradesPanel(UpgradesController* upgrades) override { Inner().InitializeUpgradesPanel(upgrades); }
+    void InitializePanels(GameplayController& controller) override { Inner().InitializePanels(controller); }
+    void InitializeSidePanelAndOffers(GameplayController& controller) override {
+        Inner().InitializeSidePanelAndOffers(controller);
+    }
+    void MainPlayerCurrencyUpdated(int total) override { Inner().MainPlayerCurrencyUpdated(total); }
+    void PrepareNormalLevel() override { Inner().PrepareNormalLevel(); }
+    void PrepareDelayedNormalLevel() override { Inner().PrepareDelayedNormalLevel(); }
+    void SetSidePanelActive(bool active) override { Inner().SetSidePanelActive(active); }
+    void InitializeTutorial(GameManager* gameManager) override { Inner().InitializeTutorial(gameManager); }
+    void ShowTutorial() override { Inner().ShowTutorial(); }
+    void InitializeWheelTutorial(GameManager* gameManager) override { Inner().InitializeWheelTutorial(gameManager); }
+    Platform::Event<>* WheelTutorialCompletedEvent() override { return Inner().WheelTutorialCompletedEvent(); }
+    void ShowWheelTutorial() override { Inner().ShowWheelTutorial(); }
+    void SetIsWheelTutorialActive(bool active) override { Inner().SetIsWheelTutorialActive(active); }
+    void UnloadLevel() override { Inner().UnloadLevel(); }
+    void SetWheelOverlayActive(bool active) override { Inner().SetWheelOverlayActive(active); }
+    void SetMineOverlayActive(bool active) override { Inner().SetMineOverlayActive(active); }
+    void CollectOverlayNotifications() override { Inner().CollectOverlayNotifications(); }
+    bool IsMineEventEnabled() override { return Inner().IsMineEventEnabled(); }
+    bool IsWheelSystemEnabled() override { return Inner().IsWheelSystemEnabled(); }
+
+protected:
+    GameplayScreenLinks& Inner() { return _inner != nullptr ? *_inner : _neutral; }
+
+private:
+    GameplayScreenLinks* _inner;
+    GameplayScreenLinks _neutral;
+};
