@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "core/camera/CameraController.h"
+#include "core/config/ConfigCurves.h"
 #include "core/config/GameConfigs.h"
 #include "core/config/SpecialEditorConfigs.h"
 #include "core/constants/TagsAndLayers.h"
@@ -35,6 +36,7 @@
 #include "playfield/boardpanel/BoardPanel.h"
 #include "playfield/boardpanel/links/GameBoardPanelServices.h"
 #include "playfield/bumpers/OperationItem.h"
+#include "playfield/magnet/Magnet.h"
 #include "playfield/sockets/links/GameSlotServices.h"
 #include "stages/wheel/WheelSystemManager.h"
 
@@ -66,6 +68,8 @@ void LoadAssets() {
     if (a.Loaded) return;
     a.Loaded = true;
     GameConfigs::LoadFromFile(a.Game, a.DataDirectory + "/GameConfigs.json");
+    // The curves the configuration names are files of the same data folder.
+    ConfigCurves::SetFolder(a.DataDirectory);
     SpecialEditorConfigs::LoadFromFile(a.Editor, a.DataDirectory + "/SpecialEditorConfigs.json");
     KaltroGames::Marketing::MarketingConfigs::LoadFromFile(a.Marketing, a.DataDirectory + "/MarketingConfigs.json");
     if (!a.RemoteValuesPath.empty()) a.Marketing.RemoteConfigFilePath = a.RemoteValuesPath;
@@ -118,6 +122,8 @@ void GameScene::Build() {
     cameraObject->GetTransform().SetPosition({0.f, 21.f, -80.f});
     FrameCameraAboveBoard(*camera);
     auto* cameraRig = cameraObject->AddComponent<CameraController>();
+    // The magnet: its key (M) shows it at the pointer's point on the playfield and hides it.
+    Magnet::Create(Ref<CameraController>(cameraRig));
 
     // The marketing facade lives as long as the scene, like the other long-lived objects.
     a.MarketingFacade.reset();

@@ -1,6 +1,6 @@
 #pragma once
-// GameScene: builds the game's one scene: the main camera with its rig, the sky, the game
-// manager, the session clock, the marketing facade, the gameplay controller with its map
+// GameScene: builds the game's one scene: the main camera with its rig, the magnet, the sky,
+// the game manager, the session clock, the marketing facade, the gameplay controller with its map
 // manager and the services of a map, and the screens with the UI manager, which carries the
 // game from the loading screen into play. The configuration assets
 // are read once per process from the data folder; a hard restart builds the scene anew.

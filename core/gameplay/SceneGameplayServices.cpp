@@ -48,15 +48,20 @@
 #include "playfield/bumpers/BumperMaterialSet.h"
 #include "playfield/field/BrickManager.h"
 #include "playfield/field/GiftBoxGenerator.h"
+#include "playfield/field/ObstacleManager.h"
 #include "playfield/field/SafePositionFinder.h"
 #include "playfield/field/TNTGenerator.h"
+#include "playfield/field/Wormhole.h"
 #include "playfield/goldore/GoldOreManager.h"
 #include "playfield/mysterybox/MysteryBoxGenerator.h"
 #include "playfield/mysterybox/MysteryBoxUI.h"
+#include "playfield/plinko/PlinkoController.h"
 #include "playfield/grinder/Grinder.h"
 #include "playfield/sockets/SlotController.h"
 #include "playfield/sockets/SlotManager.h"
 #include "playfield/spouts/Faucet.h"
+#include "playfield/spouts/FaucetDynamic.h"
+#include "playfield/spouts/FaucetDynamicDragController.h"
 #include "playfield/storage/StorageSlotDataManager.h"
 #include "playfield/storage/StoragePanel.h"
 #include "stages/mine/LiveEventManagerBase.h"
@@ -343,26 +348,53 @@ void SceneGameplayServices::AttachPlayfieldPieces(Level& level, int linearLevelI
     _faucets.clear();
     const std::vector<std::shared_ptr<Platform::Material>> noMaterials;
     const auto& faucetMaterials = level.Data ? level.Data->FaucetMaterials : noMaterials;
-    // Spouts: the outlet looks along the drop direction; each drop goes back to the map.
+    // Spouts: the outlet looks along the drop direction; each drop goes back to the map. A
+    // spout with a pipe is a pipe spout (timer-driven, at the whole rate of fire), the others
+    // animator-driven.
+    Level* map = &level;
+    const Platform::Ref<Platform::Component> mapLife(&level);
     for (const SpoutPoint& s : level.Spouts()) {
         Platform::SceneObject* spout = level.SpoutObject(s.Index);
         if (spout == nullptr) continue;
-        Platform::SceneObject* outlet = ChildNamed(*spout, "Outlet");
-        if (outlet != nullptr)
-            outlet->GetTransform().SetLocalRotation(
-                Platform::Quaternion::LookRotation({s.Direction.x, s.Direction.y, 0.f}, {0.f, 0.f, -1.f}));
-        auto* player = spout->AddComponent<Platform::ClipPlayer>();
-        player->AddClip(FaucetDropClip());
-        auto* faucet = spout->AddComponent<Faucet>();
-        faucet->spawnPoint = Platform::Ref<Platform::SceneObject>(outlet);
-        faucet->animator = Platform::Ref<Platform::ClipPlayer>(player);
-        Level* map = &level;
+        FaucetBase* base = nullptr;
+        if (!s.Pipe.empty()) {
+            // The pipe's points in the spout's own space, from the tip (the spout's place).
+            std::vector<Vector3> points{Vector3::Zero()};
+            for (const Vector2& p : s.Pipe) points.emplace_back(p.x - s.Position.x, p.y - s.Position.y, 0.f);
+            FaucetDynamic* pipeSpout = FaucetDynamic::AddTo(*spout, std::move(points));
+            pipeSpout->RateOfFireProvider = [map, mapLife] {
+                return mapLife ? map->FaucetAnimatorSpeed() * static_cast<float>(map->Spouts().size()) : 1.f;
+            };
+            // The dragged tip stays inside the field, clear of its edges.
+            if (auto* drag = spout->GetComponentInChildren<FaucetDynamicDragController>()) {
+                const Platform::Rect field = level.RectBoundary();
+                const float margin = std::min({2.f, field.width * 0.25f, field.height * 0.25f});
+                drag->dragArea = Platform::Rect(field.x + margin, field.y + margin, field.width - 2.f * margin,
+                                                field.height - 2.f * margin);
+                drag->limitToDragArea = true;
+            }
+            std::vector<std::shared_ptr<Platform::Material>> materials = faucetMaterials;
+            if (materials.size() == 1) materials.push_back(materials.front()); // the tip in the pipe's colour
+            pipeSpout->Initialize(materials);
+            base = pipeSpout;
+        } else {
+            Platform::SceneObject* outlet = ChildNamed(*spout, "Outlet");
+            if (outlet != nullptr)
+                outlet->GetTransform().SetLocalRotation(
+                    Platform::Quaternion::LookRotation({s.Direction.x, s.Direction.y, 0.f}, {0.f, 0.f, -1.f}));
+            auto* player = spout->AddComponent<Platform::ClipPlayer>();
+            player->AddClip(FaucetDropClip());
+            auto* faucet = spout->AddComponent<Faucet>();
+            faucet->spawnPoint = Platform::Ref<Platform::SceneObject>(outlet);
+            faucet->animator = Platform::Ref<Platform::ClipPlayer>(player);
+            faucet->Initialize(faucetMaterials);
+            faucet->SetAnimatorSpeed(level.FaucetAnimatorSpeed());
+            base = faucet;
+        }
         const int index = s.Index;
-        faucet->OnDropped.Subscribe(this, [map, index](FaucetBase*) { map->RaiseDrop(index); });
-        faucet->Initialize(faucetMaterials);
-        faucet->SetAnimatorSpeed(level.FaucetAnimatorSpeed());
-        faucet->SetPausedState(level.AreFaucetsPaused());
-        _faucets.emplace_back(faucet);
+        base->OnDropped.Subscribe(this, [map, index](FaucetBase*) { map->RaiseDrop(index); });
+        base->SetPausedState(level.AreFaucetsPaused());
+        _faucets.emplace_back(base);
     }
     // Grinders on their edges.
     for (const GrinderPoint& g : level.Grinders()) {
@@ -373,21 +405,55 @@ void SceneGameplayServices::AttachPlayfieldPieces(Level& level, int linearLevelI
         if (auto* box = object->GetComponent<Platform::Collider>()) box->SetIsTrigger(false);
         grinder->Initialize();
     }
-    // Bricks, with their stored health when the game restarts on this map.
+    // Plinko rows: their slots in the map's slot colours and the sticks between them; the
+    // labels follow the map's plinko text factor (the money boost's multiplier while it runs).
+    _plinkoRows.clear();
+    const std::vector<Platform::Color> noColors;
+    for (const PlinkoRowPoint& p : level.PlinkoRows()) {
+        Platform::SceneObject* object = level.PlinkoRowObject(p.Index);
+        if (object == nullptr) continue;
+        PlinkoController* row = PlinkoController::AddTo(*object, p);
+        row->Initialize(level.Data ? level.Data->PlinkoSlotColors : noColors,
+                        level.Data ? level.Data->PlinkoStickMaterial : nullptr);
+        row->SetTextMultiplier(level.PlinkosTextMultiplier());
+        _plinkoRows.emplace_back(row);
+    }
+    if (!_plinkoRows.empty())
+        level.PlinkosTextMultiplierChanged.Subscribe(this, [rows = _plinkoRows](float factor) {
+            for (const auto& ref : rows)
+                if (auto* row = static_cast<PlinkoController*>(ref.Get())) row->SetTextMultiplier(factor);
+        });
+    // Wormholes (no saved state, no unload: they go with the map), then the obstacles with
+    // their stored points when the game restarts on this map; both before the bricks.
+    for (Wormhole* hole : Wormhole::AddTo(level.Object(), level.Wormholes())) hole->Initialize();
+    _obstacleManager.Reset();
+    if (!level.Obstacles().empty()) {
+        ObstacleManager* obstacles = ObstacleManager::AddTo(level.Object(), level.Obstacles());
+        obstacles->Initialize(level.Data ? level.Data->ID : level.LevelUniqueID);
+        _obstacleManager = Platform::Ref<Platform::Component>(obstacles);
+    }
+    // The sockets under the map's socket manager, made now so that bricks can cover them.
+    _slotManager.Reset();
+    SlotManager* manager = nullptr;
+    if (bumperTemplate != nullptr && !level.Sockets().empty()) {
+        manager = level.Object().AddComponent<SlotManager>();
+        for (const SocketPoint& s : level.Sockets()) {
+            if (Platform::SceneObject* place = level.SocketObject(s.Index))
+                manager->slotControllers.push_back(SlotController::AddTo(*place, bumperTemplate));
+        }
+    }
+    // Bricks, with their stored health when the game restarts on this map; a standing brick
+    // keeps the socket beneath it hidden, so they come before the sockets' initialisation.
     _brickManager.Reset();
     if (!level.Bricks().empty()) {
-        BrickManager* bricks = BrickManager::AddTo(level.Object(), level.Bricks());
+        const std::vector<SlotControllerBase*> noSockets;
+        BrickManager* bricks = BrickManager::AddTo(level.Object(), level.Bricks(),
+                                                   manager != nullptr ? manager->slotControllers : noSockets);
         bricks->Initialize(level.Data ? level.Data->ID : level.LevelUniqueID);
         _brickManager = Platform::Ref<Platform::Component>(bricks);
     }
-    // Sockets under the map's socket manager, initialised with the map's bumper materials.
-    _slotManager.Reset();
-    if (bumperTemplate == nullptr || level.Sockets().empty()) return;
-    auto* manager = level.Object().AddComponent<SlotManager>();
-    for (const SocketPoint& s : level.Sockets()) {
-        if (Platform::SceneObject* place = level.SocketObject(s.Index))
-            manager->slotControllers.push_back(SlotController::AddTo(*place, bumperTemplate));
-    }
+    // The sockets initialised with the map's bumper materials.
+    if (manager == nullptr) return;
     const Platform::Rect safe = level.SafeZone();
     manager->safeZoneCenter = {safe.x + safe.width * 0.5f, safe.y + safe.height * 0.5f, 0.f};
     manager->safeZoneSize = {safe.width, safe.height, 1.f};
@@ -403,10 +469,14 @@ void SceneGameplayServices::OnFrame() {
     const bool paused = _level->AreFaucetsPaused();
     const float speed = _level->FaucetAnimatorSpeed();
     for (auto& ref : _faucets) {
-        auto* faucet = static_cast<Faucet*>(ref.Get());
-        if (faucet == nullptr) continue;
-        if (faucet->IsPaused != paused) faucet->SetPausedState(paused);
-        if (faucet->AnimatorSpeed != speed) faucet->SetAnimatorSpeed(speed);
+        auto* base = static_cast<FaucetBase*>(ref.Get());
+        if (base == nullptr) continue;
+        if (base->IsPaused != paused) base->SetPausedState(paused);
+        if (auto* faucet = dynamic_cast<Faucet*>(base)) {
+            if (faucet->AnimatorSpeed != speed) faucet->SetAnimatorSpeed(speed);
+        } else if (auto* timed = dynamic_cast<FaucetAnimated*>(base)) {
+            timed->UpgradesController_OnItemUpgraded(); // the rate of fire as it is now
+        }
     }
 }
 
@@ -419,10 +489,14 @@ void SceneGameplayServices::UnloadBoardAndStorage() {
     if (StoragePanel* storage = storagePanel.Get()) storage->UnloadLevel();
     if (SlotManager* manager = CurrentSlotManager()) manager->UnloadLevel();
     _slotManager.Reset();
+    if (auto* obstacles = static_cast<ObstacleManager*>(_obstacleManager.Get())) obstacles->UnloadLevel();
+    _obstacleManager.Reset();
     if (auto* bricks = static_cast<BrickManager*>(_brickManager.Get())) bricks->UnloadLevel();
     _brickManager.Reset();
+    if (_level != nullptr && _levelLife) _level->PlinkosTextMultiplierChanged.Unsubscribe(this);
+    _plinkoRows.clear();
     for (auto& ref : _faucets)
-        if (auto* faucet = static_cast<Faucet*>(ref.Get())) faucet->OnDropped.Unsubscribe(this);
+        if (auto* faucet = static_cast<FaucetBase*>(ref.Get())) faucet->OnDropped.Unsubscribe(this);
     _faucets.clear();
     _level = nullptr;
     _levelLife.Reset();

@@ -6,10 +6,13 @@
 // controller's requests to them and to the game manager's money wallet.
 //
 // A normal map's places get their playfield behaviour here when the map is prepared: a spout
-// (Faucet) on each spout place whose drop goes back to the map's Drop, a socket on each socket
-// place under a SlotManager on the map, a Grinder on each grinder place. Drops spawn balls
-// through the ball manager at the spout that dropped; the highest bumper level comes from the
-// sockets. A new player's sockets are empty: the first-play tutorial has the first bumper placed.
+// (Faucet, or the pipe spout FaucetDynamic where the map gives a pipe) on each spout place whose
+// drop goes back to the map's Drop, a socket on each socket place under a SlotManager on the
+// map, a Grinder on each grinder place, a PlinkoController on each plinko row (its labels
+// follow the map's plinko text factor), a Wormhole on each wormhole and an ObstacleManager over
+// the obstacles (unloaded after the sockets, before the bricks). Drops spawn balls through the
+// ball manager at the spout that dropped; the highest bumper level comes from the sockets. A
+// new player's sockets are empty: the first-play tutorial has the first bumper placed.
 //
 // The merge board (boardSlotManager, set by the scene) takes part in the level queries, the
 // merge-lock check's empty places and pieces, and the unload; so does the storage popup
@@ -171,6 +174,8 @@ private:
     Level* _level = nullptr;
     Platform::Ref<Platform::Component> _levelLife;
     Platform::Ref<Platform::Component> _slotManager;
+    Platform::Ref<Platform::Component> _obstacleManager;
     Platform::Ref<Platform::Component> _brickManager;
+    std::vector<Platform::Ref<Platform::Component>> _plinkoRows;
     std::vector<Platform::Ref<Platform::Component>> _faucets;
 };

@@ -1,5 +1,7 @@
 #include "core/maps/Level.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "core/config/GameConfigs.h"
@@ -42,6 +44,7 @@ Vector3 Level::WheelSystemPoint() const { return GetTransform().TransformPoint(_
 SceneObject* Level::SpoutObject(int index) const { return At(_spoutObjects, index); }
 SceneObject* Level::GrinderObject(int index) const { return At(_grinderObjects, index); }
 SceneObject* Level::SocketObject(int index) const { return At(_socketObjects, index); }
+SceneObject* Level::PlinkoRowObject(int index) const { return At(_plinkoRowObjects, index); }
 
 void Level::RaiseDrop(int spoutIndex) {
     if (spoutIndex < 0 || spoutIndex >= static_cast<int>(_spouts.size())) {
@@ -62,7 +65,10 @@ void Level::UpdateFaucetsSpeed(float newRateOfFire) {
 
 void Level::PlayGrindersBoostParticle() { _grindersBoostPlaying = true; }
 void Level::StopGrindersBoostParticle() { _grindersBoostPlaying = false; }
-void Level::SetPlinkosTextMultiplier(float multiplier) { _plinkoMultiplier = multiplier; }
+void Level::SetPlinkosTextMultiplier(float multiplier) {
+    _plinkoMultiplier = multiplier;
+    PlinkosTextMultiplierChanged.Raise(multiplier);
+}
 
 void Level::OnInitialize(float animatorSpeed) {
     const MapDescription& d = *Data->LevelTemplate;
@@ -118,21 +124,13 @@ void Level::OnInitialize(float animatorSpeed) {
         _grinderObjects.push_back(grinder);
     }
 
-    // Plinko rows: slots + 1 sticks across the width on a base bar.
+    // Plinko rows: a root at the centre of each row's base; the row's behaviour lays its slots
+    // and the sticks between them out on it (PlinkoController).
+    _plinkoRowObjects.clear();
     for (const PlinkoRowPoint& p : _plinkoRows) {
         SceneObject* row = MapSceneBuilder::Point(root, "PlinkoRow_" + std::to_string(p.Index), {p.Position.x, p.Position.y, 0.f});
         MapSceneBuilder::SetLayer(*row, "Plinko");
-        const float step = p.Width / static_cast<float>(p.Slots);
-        for (int i = 0; i <= p.Slots; ++i) {
-            const float x = -p.Width * 0.5f + step * static_cast<float>(i);
-            MapSceneBuilder::Box(*row, "Stick_" + std::to_string(i), {x, p.StickHeight * 0.5f}, {0.25f, p.StickHeight},
-                                 PieceDepth, 0.f, Data->PlinkoStickMaterial, true, false);
-        }
-        for (int i = 0; i < p.Slots; ++i) {
-            const float x = -p.Width * 0.5f + step * (static_cast<float>(i) + 0.5f);
-            SceneObject* slot = MapSceneBuilder::Point(*row, "Slot_" + std::to_string(i), {x, p.StickHeight * 0.5f, 0.f});
-            MapSceneBuilder::AddBoxCollider(*slot, {step * 0.8f, p.StickHeight * 0.8f, PieceDepth}, true);
-        }
+        _plinkoRowObjects.push_back(row);
     }
 
     for (const BrickPoint& b : _bricks) {
@@ -140,19 +138,42 @@ void Level::OnInitialize(float animatorSpeed) {
                                                   0.f, Data->CollisionBumperMaterials[0], true, false);
         MapSceneBuilder::SetLayer(*brick, "Brick");
     }
+    // Obstacles; a marked one gets its mark ("ObstacleMarker_<index>", a flat disc behind the
+    // playfield plane) that its manager hides while it stands.
     for (const ObstaclePoint& o : _obstacles) {
         SceneObject* obstacle = MapSceneBuilder::Box(root, "Obstacle_" + std::to_string(o.Index), o.Position, o.Size,
                                                      PieceDepth, o.Rotation, Data->WallMaterial, true, false);
         MapSceneBuilder::SetLayer(*obstacle, "Obstacle");
+        if (o.Marker)
+            MapSceneBuilder::Disc(root, "ObstacleMarker_" + std::to_string(o.Index), o.Position,
+                                  std::min(1.2f, std::max(o.Size.x, o.Size.y) * 0.5f), 0.1f, Data->PlinkoStickMaterial,
+                                  false, false, 0.8f);
     }
+    // Wormholes: an "Entry" at the enter portal (a trigger the size of its ring, the ring behind
+    // the playfield plane and two doors over it, "LeftDoor" and "RightDoor") and an "Exit_<k>"
+    // per exit, turned so that its up axis points away from its throw, with its ring, a vent
+    // cap on a hinge ("VentCap") and the "SpawnPoint" balls leave from.
     for (const WormholePoint& w : _wormholes) {
         SceneObject* hole = MapSceneBuilder::Point(root, "Wormhole_" + std::to_string(w.Index), {0.f, 0.f, 0.f});
-        SceneObject* entry = MapSceneBuilder::Disc(*hole, "Entry", w.Entry, w.Radius, 0.3f, Data->CollisionBumperMaterials[1],
-                                                   false, true, 0.6f);
-        SceneObject* exit = MapSceneBuilder::Disc(*hole, "Exit", w.Exit, w.Radius, 0.3f, Data->CollisionBumperMaterials[0],
-                                                  false, false, 0.6f);
-        (void)entry;
-        (void)exit;
+        const float r = w.Radius;
+        SceneObject* entry = MapSceneBuilder::Point(*hole, "Entry", {w.Entry.x, w.Entry.y, 0.f});
+        MapSceneBuilder::AddSphereCollider(*entry, r, true);
+        MapSceneBuilder::Disc(*entry, "Ring", {0.f, 0.f}, r, 0.3f, Data->CollisionBumperMaterials[1], false, false, 1.2f);
+        MapSceneBuilder::Box(*entry, "LeftDoor", {-r * 0.5f, 0.f}, {r, r * 2.f}, 0.1f, 0.f, Data->WallMaterial, false,
+                             false, 0.9f);
+        MapSceneBuilder::Box(*entry, "RightDoor", {r * 0.5f, 0.f}, {r, r * 2.f}, 0.1f, 0.f, Data->WallMaterial, false,
+                             false, 0.9f);
+        for (size_t k = 0; k < w.Exits.size(); ++k) {
+            const WormholeExitPoint& x = w.Exits[k];
+            SceneObject* exit = MapSceneBuilder::Point(*hole, "Exit_" + std::to_string(k), {x.Position.x, x.Position.y, 0.f});
+            const float degrees = std::atan2(x.Direction.x, -x.Direction.y) * 57.29578f;
+            exit->GetTransform().SetLocalEulerAngles({0.f, 0.f, degrees});
+            MapSceneBuilder::AddSphereCollider(*exit, r, true);
+            MapSceneBuilder::Disc(*exit, "Ring", {0.f, 0.f}, r, 0.3f, Data->CollisionBumperMaterials[0], false, false, 1.2f);
+            SceneObject* cap = MapSceneBuilder::Point(*exit, "VentCap", {0.f, r, 0.9f});
+            MapSceneBuilder::Box(*cap, "Plate", {0.f, -r}, {r * 1.9f, r * 1.9f}, 0.1f, 0.f, Data->WallMaterial, false, false);
+            MapSceneBuilder::Point(*exit, "SpawnPoint", {0.f, 0.f, 0.f});
+        }
         MapSceneBuilder::SetLayer(*hole, "Wormhole");
     }
 
@@ -183,5 +204,6 @@ void Level::OnSetMaterial() {
 
 void Level::OnUnload() {
     Drop.Clear();
+    PlinkosTextMultiplierChanged.Clear();
     _faucetsPaused = true;
 }

@@ -24,6 +24,9 @@ public:
 
     // Raised with the spout whenever one drops (RaiseDrop); subscribers go with the map.
     Platform::Event<const SpoutPoint&> Drop;
+    // Raised with the factor the plinko rows' labels show their multipliers by (the money
+    // boost's multiplier while it runs, else 1); subscribers go with the map.
+    Platform::Event<float> PlinkosTextMultiplierChanged;
 
     // World rectangle: the map transform's world point of (rectBoundary position, 0), same size;
     // computed on first use and kept for the life of the map.
@@ -43,6 +46,9 @@ public:
     Platform::SceneObject* SpoutObject(int index) const;
     Platform::SceneObject* GrinderObject(int index) const;
     Platform::SceneObject* SocketObject(int index) const;
+    // A plinko row's root ("PlinkoRow_<index>", at the centre of the row's base, on the "Plinko"
+    // layer): its slots and sticks are laid out on it by the row's behaviour.
+    Platform::SceneObject* PlinkoRowObject(int index) const;
     Platform::SceneObject* WallMesh() const { return _wallMesh; }
     Platform::SceneObject* BackgroundMesh() const { return _backgroundMesh; }
 
@@ -59,6 +65,7 @@ public:
     void PlayGrindersBoostParticle();
     void StopGrindersBoostParticle();
     bool IsGrindersBoostPlaying() const { return _grindersBoostPlaying; }
+    // Keeps the factor and raises PlinkosTextMultiplierChanged with it.
     void SetPlinkosTextMultiplier(float multiplier);
     float PlinkosTextMultiplier() const { return _plinkoMultiplier; }
 
@@ -76,6 +83,7 @@ private:
     std::vector<ObstaclePoint> _obstacles;
     std::vector<WormholePoint> _wormholes;
     std::vector<Platform::SceneObject*> _spoutObjects, _grinderObjects, _socketObjects;
+    std::vector<Platform::SceneObject*> _plinkoRowObjects;
     Platform::SceneObject* _wallMesh = nullptr;
     Platform::SceneObject* _backgroundMesh = nullptr;
     Platform::Rect _safeRect;

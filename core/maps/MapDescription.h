@@ -22,17 +22,34 @@
 //                  "faucets": [c, ...], "plinkoStick": c, "baseBumper": [c, c],
 //                  "additionBumper": [c, c], "multiplicationBumper": [c, c],
 //                  "collisionBumper": [c, c] }   (pairs are [inner, outer])
-//   "plinkoSlotColors": [c, ...]
+//   "plinkoSlotColors": [c, ...]   by the rank of a plinko slot's multiplier: the first colour
+//                     for the smallest multiplier of a row, the next for the next larger, ...
 //   "background": {"position": [x, y, z], "size": [w, h]}
 //   "walls":     [{"position": [x, y], "size": [w, h], "rotation": degrees (0)}]
-//   "spouts":    [{"position": [x, y], "direction": [x, y] (0, -1), "animated": bool (false)}]
+//   "spouts":    [{"position": [x, y], "direction": [x, y] (0, -1), "animated": bool (false),
+//                  "pipe": [[x, y], ...] (none; 1 to 32 points)}]   a spout with a "pipe" is a pipe
+//                  spout: a bendable pipe from its position (the tip, where the balls leave) through
+//                  the points (map plane) to its feed end; it drops along the pipe, away from the
+//                  first point that is not the position (that is its direction, whatever
+//                  "direction" says); the player can drag the tip, which springs back
 //   "grinders":  [{"position": [x, y], "size": [w, h], "side": "Bottom"|"Top"|"Left"|"Right"}]
 //   "sockets":   [{"position": [x, y], "hidden": bool (false)}]   (index = order in the list)
 //   "plinkoRows":[{"position": [x, y], "width": w, "slots": n (>= 1), "stickHeight": h (1.5),
-//                  "multipliers": [float, ...] (1 each)}]   (position = centre of the row's base)
-//   "bricks":    [{"position": [x, y], "size": [w, h], "hits": n (3)}]
-//   "obstacles": [{"position": [x, y], "size": [w, h], "rotation": degrees (0), "spin": deg/s (0)}]
-//   "wormholes": [{"entry": [x, y], "exit": [x, y], "radius": r (1)}]
+//                  "multipliers": [float, ...] (1 each), "ratios": [float > 0, ...] (1 each;
+//                  each slot's share of the width), "alignment": "Bottom"|"Top" (Bottom; the
+//                  side the slot's sprite is solid on)}]   (position = centre of the row's base;
+//                  sticks stand only between slots: the row's outer ends are the map's walls)
+//   "bricks":    [{"position": [x, y], "size": [w, h], "hits": n (3), "socket": index (none; the
+//                  socket it covers: hidden until the brick bursts, then for sale)}]
+//   "obstacles": [{"position": [x, y], "size": [w, h], "rotation": degrees (0), "spin": deg/s (0),
+//                  "large": bool (false; its hit points come from the plinko table),
+//                  "marker": bool (false; a mark at its place, shown once it has exploded)}]
+//   "wormholes": [{"entry": [x, y], "radius": r (1), "captureRange": r (2.5; the distance from the
+//                  entry within which it swallows a ball), "doorOffset": d (the radius; how far each
+//                  door slides open), "exits": [{"position": [x, y], "direction": [x, y] (0, -1;
+//                  the middle of the throw), "cone": degrees 0..360 (30; the throw's width)}, ...]}]
+//                  (at least one exit; "exit": [x, y] is the one-exit form with the default
+//                  direction and cone; a wormhole without any exit is left out)
 //   "mainPlayerStartNumber": int (1)         bonus levels: the player's start number
 //   "startPoint": [x, y], "finishPoint": [x, y]   bonus levels: where the path starts and ends
 #include <string>
@@ -53,6 +70,7 @@ struct SpoutPoint {
     Platform::Vector2 Position;
     Platform::Vector2 Direction{0.f, -1.f}; // normalised drop direction
     bool Animated = false;                  // animator-driven spout (speed = rate / spout count)
+    std::vector<Platform::Vector2> Pipe;    // a pipe spout's points after the tip, towards the feed end
 };
 
 struct GrinderPoint {
@@ -68,6 +86,9 @@ struct SocketPoint {
     bool Hidden = false;
 };
 
+// Which edge of its slots a plinko row's sprites stand on.
+enum class PlinkoAlignment { Bottom = 0, Top = 1 };
+
 struct PlinkoRowPoint {
     int Index = 0;
     Platform::Vector2 Position;
@@ -75,6 +96,8 @@ struct PlinkoRowPoint {
     int Slots = 5;
     float StickHeight = 1.5f;
     std::vector<float> Multipliers; // one per slot
+    std::vector<float> Ratios;      // one per slot, each > 0: the slot's share of Width
+    PlinkoAlignment Alignment = PlinkoAlignment::Bottom;
 };
 
 struct WallPiece {
@@ -88,6 +111,7 @@ struct BrickPoint {
     Platform::Vector2 Position;
     Platform::Vector2 Size{2.f, 1.f};
     int Hits = 3;
+    int Socket = -1; // index of the socket it covers (-1: none)
 };
 
 struct ObstaclePoint {
@@ -96,13 +120,23 @@ struct ObstaclePoint {
     Platform::Vector2 Size{3.f, 0.5f};
     float Rotation = 0.f;
     float Spin = 0.f;
+    bool Large = false;  // hit points from the plinko table
+    bool Marker = false; // a mark at its place, shown once it has exploded
+};
+
+struct WormholeExitPoint {
+    Platform::Vector2 Position;
+    Platform::Vector2 Direction{0.f, -1.f}; // normalised middle of the throw
+    float Cone = 30.f;                      // full width of the throw, degrees (0..360)
 };
 
 struct WormholePoint {
     int Index = 0;
     Platform::Vector2 Entry;
-    Platform::Vector2 Exit;
+    std::vector<WormholeExitPoint> Exits; // at least one
     float Radius = 1.f;
+    float CaptureRange = 2.5f;
+    float DoorOffset = 1.f; // the radius unless the file says otherwise
 };
 
 struct MapMaterialColors {

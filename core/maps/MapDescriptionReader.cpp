@@ -302,6 +302,33 @@ std::optional<MapDescription> MapDescriptionReader::ReadText(std::string_view te
                 }
             }
             if (e.contains("animated")) r.Bool(e["animated"], "spouts.animated", s.Animated);
+            // A pipe spout: any fault leaves a plain spout.
+            if (e.contains("pipe")) {
+                const json& pipe = e["pipe"];
+                constexpr size_t MaxPipePoints = 32;
+                std::vector<Vector2> points;
+                bool ok = pipe.is_array() && !pipe.empty() && pipe.size() <= MaxPipePoints;
+                if (!ok) r.Fault("spouts.pipe", "is not a list of 1 to 32 points [x, y]");
+                for (size_t i = 0; ok && i < pipe.size(); ++i) {
+                    Vector2 point;
+                    ok = r.Vec2(pipe[i], "spouts.pipe", point);
+                    if (ok) points.push_back(point);
+                }
+                if (ok) {
+                    // The balls leave the tip away from the first point that is not the tip.
+                    const auto away = std::find_if(points.begin(), points.end(), [&s](const Vector2& p) {
+                        return std::hypot(p.x - s.Position.x, p.y - s.Position.y) > 1.0e-3f;
+                    });
+                    if (away == points.end()) {
+                        r.Fault("spouts.pipe", "has no length");
+                    } else {
+                        const float dx = s.Position.x - away->x, dy = s.Position.y - away->y;
+                        const float len = std::hypot(dx, dy);
+                        s.Direction = {dx / len, dy / len};
+                        s.Pipe = std::move(points);
+                    }
+                }
+            }
             d.Spouts.push_back(s);
         }
     if (const json* list = r.List(root, "grinders"))
@@ -369,6 +396,28 @@ std::optional<MapDescription> MapDescriptionReader::ReadText(std::string_view te
                         }
                     }
             }
+            // The slots' shares of the width: a share of 0 or less would leave a slot without
+            // room (or the row without a width to share), so it reads as 1.
+            p.Ratios.assign(static_cast<size_t>(p.Slots), 1.f);
+            if (e.contains("ratios")) {
+                const json& m = e["ratios"];
+                if (!m.is_array() || m.size() != static_cast<size_t>(p.Slots))
+                    r.Fault("plinkoRows.ratios", "is not one number per slot");
+                else
+                    for (size_t i = 0; i < m.size(); ++i) {
+                        float v = 1.f;
+                        if (r.Number(m[i], "plinkoRows.ratios", v)) {
+                            if (v > 0.f) p.Ratios[i] = v;
+                            else r.Fault("plinkoRows.ratios", "has a value that is not positive");
+                        }
+                    }
+            }
+            if (e.contains("alignment")) {
+                const json& a = e["alignment"];
+                if (a.is_string() && a.get<std::string>() == "Bottom") p.Alignment = PlinkoAlignment::Bottom;
+                else if (a.is_string() && a.get<std::string>() == "Top") p.Alignment = PlinkoAlignment::Top;
+                else r.Fault("plinkoRows.alignment", "is not Bottom or Top");
+            }
             d.PlinkoRows.push_back(std::move(p));
         }
     if (const json* list = r.List(root, "bricks"))
@@ -385,6 +434,21 @@ std::optional<MapDescription> MapDescriptionReader::ReadText(std::string_view te
                     else r.Fault("bricks.hits", "is below 1");
                 }
             }
+            // The socket it covers: one of this map's, and not one another brick covers.
+            if (e.contains("socket")) {
+                int s = -1;
+                if (r.Int(e["socket"], "bricks.socket", s)) {
+                    const bool taken = std::any_of(d.Bricks.begin(), d.Bricks.end(),
+                                                   [s](const BrickPoint& other) { return other.Socket == s; });
+                    if (s < 0 || static_cast<size_t>(s) >= d.Sockets.size())
+                        r.Fault("bricks.socket", "is not one of the map's " + std::to_string(d.Sockets.size()) +
+                                                     " sockets");
+                    else if (taken)
+                        r.Fault("bricks.socket", "is a socket another brick covers");
+                    else
+                        b.Socket = s;
+                }
+            }
             d.Bricks.push_back(b);
         }
     if (const json* list = r.List(root, "obstacles"))
@@ -396,6 +460,8 @@ std::optional<MapDescription> MapDescriptionReader::ReadText(std::string_view te
             if (e.contains("size")) r.Size(e["size"], "obstacles.size", o.Size);
             if (e.contains("rotation")) r.Number(e["rotation"], "obstacles.rotation", o.Rotation);
             if (e.contains("spin")) r.Number(e["spin"], "obstacles.spin", o.Spin);
+            if (e.contains("large")) r.Bool(e["large"], "obstacles.large", o.Large);
+            if (e.contains("marker")) r.Bool(e["marker"], "obstacles.marker", o.Marker);
             d.Obstacles.push_back(o);
         }
     if (const json* list = r.List(root, "wormholes"))
@@ -404,13 +470,66 @@ std::optional<MapDescription> MapDescriptionReader::ReadText(std::string_view te
             WormholePoint w;
             w.Index = static_cast<int>(d.Wormholes.size());
             if (!e.contains("entry") || !r.Vec2(e["entry"], "wormholes.entry", w.Entry)) continue;
-            if (!e.contains("exit") || !r.Vec2(e["exit"], "wormholes.exit", w.Exit)) continue;
             if (e.contains("radius")) {
                 float rad = w.Radius;
                 if (r.Number(e["radius"], "wormholes.radius", rad)) {
                     if (rad > 0.f) w.Radius = rad;
                     else r.Fault("wormholes.radius", "is not positive");
                 }
+            }
+            w.DoorOffset = w.Radius;
+            if (e.contains("captureRange")) {
+                float range = w.CaptureRange;
+                if (r.Number(e["captureRange"], "wormholes.captureRange", range)) {
+                    if (range > 0.f) w.CaptureRange = range;
+                    else r.Fault("wormholes.captureRange", "is not positive");
+                }
+            }
+            if (e.contains("doorOffset")) {
+                float offset = w.DoorOffset;
+                if (r.Number(e["doorOffset"], "wormholes.doorOffset", offset)) {
+                    if (offset >= 0.f) w.DoorOffset = offset;
+                    else r.Fault("wormholes.doorOffset", "is negative");
+                }
+            }
+            // The exits: the list, or the one-exit form; a bad exit is left out.
+            const int faultsBeforeExits = r.Faults();
+            if (e.contains("exits") && e.contains("exit")) r.Fault("wormholes.exit", "is given beside \"exits\"; ignored");
+            if (e.contains("exits")) {
+                const json& exits = e["exits"];
+                if (!exits.is_array()) r.Fault("wormholes.exits", "is not a list");
+                else
+                    for (const auto& x : exits) {
+                        if (!r.Entry(x, "wormholes.exits")) continue;
+                        WormholeExitPoint exit;
+                        if (!x.contains("position") || !r.Vec2(x["position"], "wormholes.exits.position", exit.Position))
+                            continue;
+                        if (x.contains("direction")) {
+                            Vector2 dir;
+                            if (r.Vec2(x["direction"], "wormholes.exits.direction", dir)) {
+                                const float len = std::sqrt(dir.x * dir.x + dir.y * dir.y);
+                                if (len > 1.0e-6f) exit.Direction = {dir.x / len, dir.y / len};
+                                else r.Fault("wormholes.exits.direction", "has no length");
+                            }
+                        }
+                        if (x.contains("cone")) {
+                            float cone = exit.Cone;
+                            if (r.Number(x["cone"], "wormholes.exits.cone", cone)) {
+                                if (cone >= 0.f && cone <= 360.f) exit.Cone = cone;
+                                else r.Fault("wormholes.exits.cone", "is outside 0..360");
+                            }
+                        }
+                        w.Exits.push_back(exit);
+                    }
+            } else if (e.contains("exit")) {
+                WormholeExitPoint exit;
+                if (r.Vec2(e["exit"], "wormholes.exit", exit.Position)) w.Exits.push_back(exit);
+            }
+            // No exit to throw from: the wormhole is left out (said once: the bad exit's line
+            // already says why).
+            if (w.Exits.empty()) {
+                if (r.Faults() == faultsBeforeExits) r.Fault("wormholes", "has an entry without any exit (left out)");
+                continue;
             }
             d.Wormholes.push_back(w);
         }

@@ -57,13 +57,18 @@ uniform vec3 uEmission;
 uniform float uGloss;
 uniform int uLit;
 uniform sampler2D uTexture;
+uniform sampler2D uDetail;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform vec3 uCameraPosition;
 out vec4 oColor;
 void main() {
-    vec4 base = uColor * vColor * texture(uTexture, vec2(vUv.x, 1.0 - vUv.y));
+    vec2 uv = vec2(vUv.x, 1.0 - vUv.y);
+    vec4 base = uColor * vColor * texture(uTexture, uv);
+    // The detail map lies over the surface by its own alpha (a clear texel leaves it as is).
+    vec4 detail = texture(uDetail, uv);
+    base.rgb = mix(base.rgb, detail.rgb, detail.a);
     vec3 rgb = base.rgb;
     float len = length(vNormal);
     if (uLit != 0 && len > 1e-6) {
@@ -251,11 +256,13 @@ struct GlRenderBackend::Impl {
 
     GLuint MeshProgram = 0, LineProgram = 0, OverlayProgram = 0, SkyProgram = 0;
     struct {
-        GLint ViewProjection, Color, Emission, Gloss, Lit, Texture, LightDirection, LightColor, Ambient, CameraPosition;
+        GLint ViewProjection, Color, Emission, Gloss, Lit, Texture, Detail, LightDirection, LightColor, Ambient,
+            CameraPosition;
     } MeshU{};
     GLint LineViewProjection = -1, OverlayScreen = -1, OverlayTexture = -1, SkyTop = -1, SkyBottom = -1;
 
     GLuint WhiteTexture = 0;
+    GLuint ClearTexture = 0; // the detail map of a material without one
     GLuint InstanceVbo = 0;
     GLsizeiptr InstanceBytes = 0;
     GLuint LineVao = 0, LineVbo = 0;
@@ -530,6 +537,7 @@ bool GlRenderBackend::Start() {
     g.MeshU.Gloss = u(g.MeshProgram, "uGloss");
     g.MeshU.Lit = u(g.MeshProgram, "uLit");
     g.MeshU.Texture = u(g.MeshProgram, "uTexture");
+    g.MeshU.Detail = u(g.MeshProgram, "uDetail");
     g.MeshU.LightDirection = u(g.MeshProgram, "uLightDirection");
     g.MeshU.LightColor = u(g.MeshProgram, "uLightColor");
     g.MeshU.Ambient = u(g.MeshProgram, "uAmbient");
@@ -541,6 +549,7 @@ bool GlRenderBackend::Start() {
     g.SkyBottom = u(g.SkyProgram, "uBottom");
     glUseProgram(g.MeshProgram);
     glUniform1i(g.MeshU.Texture, 0);
+    glUniform1i(g.MeshU.Detail, 1);
     glUseProgram(g.OverlayProgram);
     glUniform1i(g.OverlayTexture, 0);
     glUseProgram(0);
@@ -549,6 +558,13 @@ bool GlRenderBackend::Start() {
     glBindTexture(GL_TEXTURE_2D, g.WhiteTexture);
     const uint8_t white[4] = {255, 255, 255, 255};
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    glGenTextures(1, &g.ClearTexture);
+    glBindTexture(GL_TEXTURE_2D, g.ClearTexture);
+    const uint8_t clear[4] = {0, 0, 0, 0};
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, clear);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
@@ -616,7 +632,8 @@ void GlRenderBackend::Stop() {
     const GLuint arrays[] = {g.LineVao, g.OverlayVao, g.EmptyVao};
     glDeleteVertexArrays(3, arrays);
     glDeleteTextures(1, &g.WhiteTexture);
-    g.InstanceVbo = g.LineVbo = g.OverlayVbo = g.LineVao = g.OverlayVao = g.EmptyVao = g.WhiteTexture = 0;
+    glDeleteTextures(1, &g.ClearTexture);
+    g.InstanceVbo = g.LineVbo = g.OverlayVbo = g.LineVao = g.OverlayVao = g.EmptyVao = g.WhiteTexture = g.ClearTexture = 0;
     g.InstanceBytes = g.LineBytes = g.OverlayBytes = 0;
 }
 
@@ -724,6 +741,17 @@ void GlRenderBackend::DrawPass(const CameraPass& pass) {
         }
         glDepthMask(on ? GL_FALSE : GL_TRUE);
     };
+    // Unit 1 holds the detail map (clear when there is none); unit 0 stays the active one.
+    const Texture* detailBound = nullptr;
+    bool detailSet = false;
+    auto setDetail = [&](const Texture* detail) {
+        if (detailSet && detail == detailBound && detail == nullptr) return;
+        detailSet = true;
+        detailBound = detail;
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, detail != nullptr ? g.Prepare(detail) : g.ClearTexture);
+        glActiveTexture(GL_TEXTURE0);
+    };
     auto setCull = [&](bool on) {
         if (cull == static_cast<int>(on)) return;
         cull = on;
@@ -761,6 +789,7 @@ void GlRenderBackend::DrawPass(const CameraPass& pass) {
             glUniform3f(g.MeshU.Emission, 0.f, 0.f, 0.f);
             glUniform1i(g.MeshU.Lit, 0);
             glBindTexture(GL_TEXTURE_2D, g.Prepare(b.Tex));
+            setDetail(nullptr);
             setBlend(true);
             setCull(false);
         } else {
@@ -774,6 +803,7 @@ void GlRenderBackend::DrawPass(const CameraPass& pass) {
                 glUniform1f(g.MeshU.Gloss, std::clamp(m.Glossiness(), 0.f, 1.f));
                 glUniform1i(g.MeshU.Lit, m.Kind() == ShaderKind::Lit ? 1 : 0);
                 glBindTexture(GL_TEXTURE_2D, g.Prepare(m.MainTexture()));
+                setDetail(m.DetailTexture());
             }
             setBlend(b.Transparent);
             setCull(true);

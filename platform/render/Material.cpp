@@ -27,7 +27,7 @@ Material::Material(ShaderKind kind, const Color& color, std::string name)
 
 Material::Material(const Material& other)
     : Name(other.Name), _kind(other._kind), _color(other._color), _mainTexture(other._mainTexture),
-      _glossiness(other._glossiness), _emission(other._emission), _colors(other._colors), _floats(other._floats),
+      _detailTexture(other._detailTexture), _glossiness(other._glossiness), _emission(other._emission), _colors(other._colors), _floats(other._floats),
       _textures(other._textures), _id(NextMaterialId()) {}
 
 Material& Material::operator=(const Material& other) {
@@ -36,6 +36,7 @@ Material& Material::operator=(const Material& other) {
     _kind = other._kind;
     _color = other._color;
     _mainTexture = other._mainTexture;
+    _detailTexture = other._detailTexture;
     _glossiness = other._glossiness;
     _emission = other._emission;
     _colors = other._colors;
@@ -103,6 +104,7 @@ bool Material::HasFloat(std::string_view name) const {
 
 void Material::SetTexture(std::string_view name, std::shared_ptr<Texture> texture) {
     if (name == "_MainTex") _mainTexture = texture;
+    if (name == "_DetailMap") _detailTexture = texture;
     if (auto* e = FindEntry(_textures, name)) {
         e->Value = std::move(texture);
     } else {

@@ -1,7 +1,8 @@
 #pragma once
 // Material: how a surface is shaded: a shader kind and named parameters. The shaders
 // read "_Color" (base colour, multiplied by the vertex colour and the texture),
-// "_MainTex" (texture), "_Glossiness" (0..1, the lit highlight) and "_EmissionColor"
+// "_MainTex" (texture), "_DetailMap" (a texture laid over the main one by its own alpha:
+// cracks, scratches), "_Glossiness" (0..1, the lit highlight) and "_EmissionColor"
 // (added light); other names are kept for game code. Materials are shared by renderers
 // (std::shared_ptr); MeshRenderer::GetMaterialInstance() makes a renderer its own copy.
 #include <cstdint>
@@ -55,6 +56,8 @@ public:
     // "_MainTex" (nullptr: white)
     const Texture* MainTexture() const { return _mainTexture.get(); }
     void SetMainTexture(std::shared_ptr<Texture> texture) { SetTexture("_MainTex", std::move(texture)); }
+    // "_DetailMap" (nullptr: nothing laid over)
+    const Texture* DetailTexture() const { return _detailTexture.get(); }
 
     // Cached values of the parameters the shaders read.
     float Glossiness() const { return _glossiness; }
@@ -73,6 +76,7 @@ private:
     ShaderKind _kind = ShaderKind::Lit;
     Color _color = Color::White();
     std::shared_ptr<Texture> _mainTexture;
+    std::shared_ptr<Texture> _detailTexture;
     float _glossiness = 0.2f;
     Color _emission = Color::Clear();
     std::vector<Entry<Color>> _colors;

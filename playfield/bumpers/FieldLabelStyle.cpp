@@ -77,3 +77,8 @@ const TextLabelStyle& FieldLabelStyle::BrickHealth() {
     static const TextLabelStyle style = Outlined(40.f);
     return style;
 }
+
+const TextLabelStyle& FieldLabelStyle::PlinkoMultiplier() {
+    static const TextLabelStyle style = Outlined(MaxNumberWidth);
+    return style;
+}

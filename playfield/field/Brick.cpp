@@ -11,6 +11,13 @@
 
 using namespace Platform;
 
+Brick::Brick(const Brick& other)
+    : Component(other), defaultHealth(other.defaultHealth), crackTextures(other.crackTextures),
+      meshRenderer(other.meshRenderer), brickMaterial(other.brickMaterial), healthText(other.healthText),
+      demolishEffectTemplate(other.demolishEffectTemplate),
+      IsHidingSlotControllerBeneathIt(other.IsHidingSlotControllerBeneathIt),
+      _hidingSlotController(other._hidingSlotController) {}
+
 void Brick::OnCloned(const CloneContext& context) {
     context.Remap(meshRenderer);
     context.Remap(healthText);
@@ -48,6 +55,10 @@ void Brick::ChangeDetailMapTexture() {
     _privateMaterial->SetTexture(DetailMapID, crackTextures[index]);
 }
 
+SlotControllerBase* Brick::HiddenSlot() const {
+    return IsHidingSlotControllerBeneathIt ? _hidingSlotController.Get() : nullptr;
+}
+
 void Brick::UpdateHealthText() {
     if (TextLabel3D* label = healthText.Get()) label->SetText(GenericUtilities::KiloFormatNumber(static_cast<int32_t>(Health), 0));
 }
@@ -62,8 +73,11 @@ Brick::HitResult Brick::TakeDamage(int /*damage*/, const Vector3& contactPoint) 
         return HitResult::Hit;
     }
     if (OnDemolish.HasSubscribers()) OnDemolish.Raise(this);
-    if (IsHidingSlotControllerBeneathIt)
-        if (SlotControllerBase* slot = _hidingSlotController.Get()) slot->ChangeSlotState(SlotState::Buyable, false);
+    if (SlotControllerBase* slot = HiddenSlot()) {
+        // Uncovered: for sale with its own price, or owned at once when it costs nothing.
+        slot->IsCoveredByBrick = false;
+        slot->ChangeSlotState(slot->IsFree ? SlotState::Acquired : SlotState::Buyable, false);
+    }
     PlayDemolishParticleSystem();
     Object().Destroy();
     return HitResult::Demolished;

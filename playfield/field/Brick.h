@@ -1,9 +1,10 @@
 #pragma once
 // Brick: a field piece with a health number. Every contact start of a numbered ball costs it
 // exactly one point (whatever the ball's number); cracks show on its own copy of the material
-// as it loses health, and at 0 it bursts: the socket it covers (if any) becomes buyable, the
-// demolish effect plays where it stood and its object goes. Its manager gives it its start
-// health; until then it ignores hits.
+// as it loses health, and at 0 it bursts: the socket it covers (if any) becomes buyable (owned
+// at once when that socket is a free one: there is nothing to pay), the demolish effect plays
+// where it stood and its object goes. Its manager gives it its start health and hides the
+// socket beneath it while it stands; until then it ignores hits.
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,6 +36,8 @@ public:
     Platform::Ref<Platform::MeshRenderer> meshRenderer;
     std::shared_ptr<Platform::Material> brickMaterial;
     Platform::Ref<Platform::TextLabel3D> healthText;
+    // Its own burst, made and destroyed each time (the map's bricks have none: their manager
+    // plays a pooled one).
     Platform::SceneObject* demolishEffectTemplate = nullptr;
     bool IsHidingSlotControllerBeneathIt = false;
     Platform::Ref<SlotControllerBase> _hidingSlotController;
@@ -50,11 +53,17 @@ public:
     Platform::Event<Brick*> OnDemolish;
     Platform::Event<int, Platform::Vector3> OnTookDamage;
 
+    Brick() = default;
+    // A copy takes the scene settings only: it is uninitialised and makes its own material copy.
+    Brick(const Brick& other);
+
     // Health, the crack step, a private material copy, cracks and the label.
     void Initialize(int health);
     // One point off (damage only says who hit: every hit costs one).
     HitResult TakeDamage(int damage, const Platform::Vector3& contactPoint);
     void ChangeDetailMapTexture();
+    // The socket beneath, when there is one (none, or a brick that does not hide one: null).
+    SlotControllerBase* HiddenSlot() const;
     void UpdateHealthText();
     void PlayDemolishParticleSystem();
     // Drops every subscriber of both events.

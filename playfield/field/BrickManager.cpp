@@ -4,12 +4,20 @@
 
 #include "core/constants/PlayerPrefKeys.h"
 #include "playfield/bumpers/FieldLabelStyle.h"
+#include "playfield/field/BrickLook.h"
+#include "playfield/sockets/SlotControllerBase.h"
+#include "platform/log/Log.h"
 #include "platform/math/Quaternion.h"
+#include "platform/particles/ParticleSystem.h"
 #include "platform/scene/CloneContext.h"
 #include "platform/scene/Scene.h"
 #include "platform/store/SettingsStore.h"
 
 using namespace Platform;
+
+BrickManager::BrickManager(const BrickManager& other)
+    : Component(other), bricks(other.bricks), collisionEffectTemplate(other.collisionEffectTemplate),
+      demolishEffectTemplate(other.demolishEffectTemplate), UniqueID(other.UniqueID) {}
 
 void BrickManager::OnCloned(const CloneContext& context) {
     for (auto& brick : bricks) context.Remap(brick);
@@ -80,10 +88,13 @@ void BrickManager::SaveData() {
     Save(_values);
 }
 
-BrickManager* BrickManager::AddTo(SceneObject& mapRoot, const std::vector<BrickPoint>& descriptions) {
+BrickManager* BrickManager::AddTo(SceneObject& mapRoot, const std::vector<BrickPoint>& descriptions,
+                                  const std::vector<SlotControllerBase*>& sockets) {
     auto* manager = mapRoot.GetComponent<BrickManager>();
     if (manager == nullptr) manager = mapRoot.AddComponent<BrickManager>();
     manager->bricks.clear();
+    manager->collisionEffectTemplate = BrickLook::HitEffectTemplate();
+    manager->demolishEffectTemplate = BrickLook::BurstEffectTemplate();
     for (const BrickPoint& d : descriptions) {
         const std::string name = "Brick_" + std::to_string(d.Index);
         SceneObject* object = nullptr;
@@ -93,6 +104,20 @@ BrickManager* BrickManager::AddTo(SceneObject& mapRoot, const std::vector<BrickP
         Brick* brick = object->GetComponent<Brick>();
         if (brick == nullptr) brick = object->AddComponent<Brick>();
         brick->defaultHealth = d.Hits;
+        brick->crackTextures = BrickLook::CrackTextures();
+        brick->IsHidingSlotControllerBeneathIt = false;
+        brick->_hidingSlotController.Reset();
+        if (d.Socket >= 0) {
+            SlotControllerBase* socket =
+                static_cast<size_t>(d.Socket) < sockets.size() ? sockets[static_cast<size_t>(d.Socket)] : nullptr;
+            if (socket != nullptr) {
+                brick->IsHidingSlotControllerBeneathIt = true;
+                brick->_hidingSlotController = Ref<SlotControllerBase>(socket);
+            } else {
+                Log::Error("BrickManager: brick " + std::to_string(d.Index) + " covers socket " + std::to_string(d.Socket) +
+                           ", which the map does not have; it covers none.");
+            }
+        }
         for (const auto& child : object->Children())
             if (child->Name() == "Visual")
                 if (auto* renderer = child->GetComponent<MeshRenderer>()) brick->meshRenderer = renderer;
@@ -111,24 +136,37 @@ BrickManager* BrickManager::AddTo(SceneObject& mapRoot, const std::vector<BrickP
 void BrickManager::Initialize(int levelUniqueId) {
     UniqueID = levelUniqueId;
     _collisionParticlePool.clear();
+    _demolishParticlePool.clear();
     const std::vector<int> values = LoadData();
+    // Only a standing brick covers its socket: one gone, or never given a health, hides nothing.
+    for (const auto& ref : bricks)
+        if (const Brick* brick = ref.Get())
+            if (SlotControllerBase* socket = brick->HiddenSlot()) socket->IsCoveredByBrick = false;
     for (size_t i = 0; i < values.size() && i < bricks.size(); ++i) {
         Brick* brick = bricks[i].Get();
         if (brick == nullptr) continue;
         if (values[i] <= 0) {
+            // Gone before the restart: the socket beneath keeps the state its code and the saved
+            // owned list give it.
             brick->Object().SetActive(false);
             continue;
         }
         brick->Initialize(values[i]);
         brick->OnDemolish.Subscribe(this, [this](Brick* b) { BrickManager_OnDemolish(b); });
         brick->OnTookDamage.Subscribe(this, [this](int damage, Vector3 point) { BrickManager_OnTookDamage(damage, point); });
+        if (SlotControllerBase* socket = brick->HiddenSlot()) {
+            socket->IsCoveredByBrick = true;
+            // Sockets set up before their bricks are hidden here (owned ones stay owned).
+            if (socket->IsInitialized) socket->ChangeSlotState(SlotState::Hidden, true);
+        }
     }
     IsInitialized = true;
 }
 
 void BrickManager::BrickManager_OnDemolish(Brick* brick) {
     // The demolished brick still reads its health (0) until its object goes at the end of the frame.
-    (void)brick;
+    if (brick != nullptr && brick->demolishEffectTemplate == nullptr)
+        PlayFromPool(_demolishParticlePool, demolishEffectTemplate, brick->GetTransform().Position());
     SaveData();
 }
 
@@ -138,31 +176,51 @@ void BrickManager::BrickManager_OnTookDamage(int, const Vector3& point) {
 }
 
 void BrickManager::GetParticleFromPoolAndPlayAt(const Vector3& point) {
-    for (const auto& ref : _collisionParticlePool) {
+    PlayFromPool(_collisionParticlePool, collisionEffectTemplate, point);
+}
+
+void BrickManager::AddNewCollisionParticleSystemToPool(const Vector3& point) {
+    AddToPool(_collisionParticlePool, collisionEffectTemplate, point);
+}
+
+void BrickManager::PlayFromPool(std::vector<Ref<SceneObject>>& pool, const SceneObject* effectTemplate,
+                                const Vector3& point) {
+    for (const auto& ref : pool) {
         SceneObject* effect = ref.Get();
         if (effect == nullptr || effect->ActiveSelf()) continue;
         effect->GetTransform().SetPosition(point);
         effect->SetActive(true);
+        Play(*effect);
         return;
     }
-    AddNewCollisionParticleSystemToPool(point);
+    AddToPool(pool, effectTemplate, point);
 }
 
-void BrickManager::AddNewCollisionParticleSystemToPool(const Vector3& point) {
-    if (collisionEffectTemplate == nullptr) return;
-    SceneObject* effect = Scene::Instantiate(*collisionEffectTemplate, point, Quaternion::Identity());
+void BrickManager::AddToPool(std::vector<Ref<SceneObject>>& pool, const SceneObject* effectTemplate,
+                             const Vector3& point) {
+    if (effectTemplate == nullptr) return;
+    // Under the map, so whatever the unload leaves goes with it.
+    SceneObject* effect = Scene::Instantiate(*effectTemplate, point, Quaternion::Identity(), &Object());
     if (effect == nullptr) return;
     effect->SetActive(true);
-    _collisionParticlePool.emplace_back(effect);
+    Play(*effect);
+    pool.emplace_back(effect);
+}
+
+void BrickManager::Play(SceneObject& effect) {
+    // Played from the start (the effect deactivates itself when it ends, Disable at its stop).
+    if (auto* particles = effect.GetComponent<ParticleSystem>()) particles->Play(true);
 }
 
 void BrickManager::UnloadLevel() {
     SettingsStore::SetString(PlayerPrefKeys::BrickData, "");
     for (const auto& ref : bricks)
         if (Brick* brick = ref.Get()) brick->Unload();
-    for (const auto& ref : _collisionParticlePool)
-        if (SceneObject* effect = ref.Get()) effect->Destroy();
-    _collisionParticlePool.clear();
+    for (auto* pool : {&_collisionParticlePool, &_demolishParticlePool}) {
+        for (const auto& ref : *pool)
+            if (SceneObject* effect = ref.Get()) effect->Destroy();
+        pool->clear();
+    }
     IsInitialized = false;
 }
 

@@ -2,8 +2,10 @@
 // BrickManager: the bricks of one map. At set-up it gives each brick its stored health (or its
 // default health), hides the bricks stored at 0, and writes the map-bound saved text
 // ("<map id>#<health>_<health>_..." under "BrickData") after every change; at unload the text
-// is cleared, so stored health outlives only a restart on the same map. Also keeps the pool of
-// hit effects (reused; a new one only when all are playing).
+// is cleared, so stored health outlives only a restart on the same map. A standing brick keeps
+// the socket beneath it hidden; one stored at 0 hides nothing, so its socket is for sale (or
+// owned) again after a restart. Also keeps the pools of hit and burst effects (reused; a new
+// one only when all are playing).
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,9 +23,15 @@ public:
     // --- Set in the scene (the order is the saved text's order).
     std::vector<Platform::Ref<Brick>> bricks;
     Platform::SceneObject* collisionEffectTemplate = nullptr;
+    // The burst of a brick that breaks, from a pool like the hits' (none: the brick's own).
+    Platform::SceneObject* demolishEffectTemplate = nullptr;
 
     int UniqueID = 0;
     bool IsInitialized = false;
+
+    BrickManager() = default;
+    // A copy takes the scene settings only (no pooled effects, not initialised).
+    BrickManager(const BrickManager& other);
 
     // The saved text in the settings store ("" when absent).
     static std::string BrickDataString();
@@ -34,10 +42,14 @@ public:
     static std::string MapBoundText(int uniqueId, const std::vector<int>& values);
 
     // The map's bricks as the map builds them ("Brick_<index>" children of its root, the mesh on
-    // their "Visual" child): a Brick on each, with the description's hits as its default health
-    // and a health label (when it has none) in the playfield's label style, and a manager on the
-    // root listing them in description order. Call Initialize next.
-    static BrickManager* AddTo(Platform::SceneObject& mapRoot, const std::vector<BrickPoint>& descriptions);
+    // their "Visual" child): a Brick on each, with the description's hits as its default health,
+    // the crack textures, a health label (when it has none) in the playfield's label style, and
+    // the socket it covers (sockets[the description's index]); a manager on the root listing
+    // them in description order, with the hit and burst effects. A socket index the list does
+    // not have is an error line, and that brick covers none. Call Initialize next (before the
+    // sockets' own initialisation, so a covered socket starts hidden).
+    static BrickManager* AddTo(Platform::SceneObject& mapRoot, const std::vector<BrickPoint>& descriptions,
+                               const std::vector<SlotControllerBase*>& sockets = {});
 
     void Initialize(int levelUniqueId);
     void UnloadLevel();
@@ -54,11 +66,21 @@ public:
     void GetParticleFromPoolAndPlayAt(const Platform::Vector3& point);
     void AddNewCollisionParticleSystemToPool(const Platform::Vector3& point);
     const std::vector<Platform::Ref<Platform::SceneObject>>& CollisionParticlePool() const { return _collisionParticlePool; }
+    const std::vector<Platform::Ref<Platform::SceneObject>>& DemolishParticlePool() const { return _demolishParticlePool; }
 
     void OnCloned(const Platform::CloneContext& context) override;
     void OnDestroy() override;
 
 private:
+    // The first instance of the pool that is not playing moves to point and plays; a new one
+    // from the template (under the map) when all are playing.
+    void PlayFromPool(std::vector<Platform::Ref<Platform::SceneObject>>& pool, const Platform::SceneObject* effectTemplate,
+                      const Platform::Vector3& point);
+    void AddToPool(std::vector<Platform::Ref<Platform::SceneObject>>& pool, const Platform::SceneObject* effectTemplate,
+                   const Platform::Vector3& point);
+    static void Play(Platform::SceneObject& effect);
+
     std::vector<Platform::Ref<Platform::SceneObject>> _collisionParticlePool;
+    std::vector<Platform::Ref<Platform::SceneObject>> _demolishParticlePool;
     std::vector<int> _values;
 };

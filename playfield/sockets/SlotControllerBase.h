@@ -54,6 +54,9 @@ public:
     bool IsBuyableWithRewarded = false;
     bool IsBuyableWithGold = false;
     int SlotIndex = 0;
+    // A standing brick lies over it (set by the brick's manager): it starts Hidden unless saved
+    // as owned, and its brick uncovers it when it bursts.
+    bool IsCoveredByBrick = false;
 
     Platform::Event<BumperController*> OnSaveBumperData;
     Platform::Event<BumperController*> OnDestroyBumperData;

@@ -75,8 +75,11 @@ void SlotManagerBase::Initialize(int levelId, const BumperMaterialSet& materialS
         }
         const PurchaseKind kind = DecodePurchaseCode(PurchaseCodeAt(codes, i));
         SlotState state = kind.State;
-        if (acquired && std::find(acquired->begin(), acquired->end(), i) != acquired->end())
+        const bool saved = acquired && std::find(acquired->begin(), acquired->end(), i) != acquired->end();
+        if (saved)
             state = SlotState::Acquired;
+        else if (slot->IsCoveredByBrick)
+            state = SlotState::Hidden; // until its brick bursts, whatever its code
         slot->Initialize(i, state, wallet, kind.State == SlotState::Acquired, kind.IsRewarded, kind.IsGold,
                          materialSet);
         slot->OnSaveBumperData.Subscribe(this, &SlotManagerBase::Slot_OnSaveBumperData);
@@ -269,6 +272,9 @@ void SlotManagerBase::Slot_OnDestroyBumperData(BumperController* bumper) {
 
 void SlotManagerBase::Slot_OnSlotStateChanged(SlotControllerBase* slot, SlotState state) {
     if (state == SlotState::Acquired) SaveAcquiredData();
+    // A socket uncovered by its brick was never priced while hidden: its price is set now, from
+    // what has been bought meanwhile.
+    if (state == SlotState::Buyable) UpdateSlotCurrencyPrices();
 }
 
 void SlotManagerBase::Unsubscribe() {

@@ -1,6 +1,6 @@
 #pragma once
-// SlotManagerBase: all sockets of a map. Sets their states from the purchase codes and the
-// saved owned list, prices them by how many of each currency were bought, restores and saves
+// SlotManagerBase: all sockets of a map. Sets their states from the purchase codes, the saved
+// owned list and the bricks lying over them (hidden until uncovered), prices them by how many of each currency were bought, restores and saves
 // their bumpers, and answers the other parts' queries about free sockets and levels.
 #include <memory>
 #include <string>

@@ -14,7 +14,8 @@ public:
     virtual ~FaucetPipe() = default;
     // A bulge with a speed and trigger distance (0: the pipe's defaults).
     virtual void DoExtrusion(float speed, float triggerDistance) = 0;
-    // Raised when a bulge comes within its trigger distance of the tip.
+    // Raised once per bulge, when it comes within its trigger distance of the tip (at the
+    // latest when it reaches the tip).
     virtual Platform::Event<>& OnExtrusionTrigger() = 0;
     // The tip's world point and the pipe's direction there; false when there is none.
     virtual bool TryGetTipPoint(Platform::Vector3& position, Platform::Vector3& direction) = 0;

@@ -18,11 +18,16 @@
 #include "platform/store/SettingsStore.h"
 #include "playfield/mysterybox/MysteryBoxGenerator.h"
 #include "playfield/goldore/GoldOreManager.h"
+#include "playfield/plinko/PlinkoController.h"
 #include "platform/scene/FrameLoop.h"
 #include "platform/physics/Rigidbody.h"
 #include "core/maps/LevelManager.h"
 #include "core/maps/Level.h"
 #include "stages/wheel/WheelSystemManager.h"
+#include "playfield/spouts/Faucet.h"
+#include "playfield/spouts/FaucetDynamic.h"
+#include "playfield/spouts/FaucetDynamicDragController.h"
+#include "playfield/spouts/PipeExtrusionController.h"
 
 using Platform::LogCapture;
 using Platform::LogLevel;
@@ -145,4 +150,91 @@ TEST_F(SceneServicesTest, TheMysteryBoxRunsWhileAMapIsPlayed) {
     EXPECT_FALSE(box->IsActive);
     _controller->UnloadGameplay();
     EXPECT_EQ(box->Box(), nullptr);
+}
+
+// The first map's plinko row as the game builds it: its slots from the map file coloured by the
+// rank of their multipliers, sticks only between them, and labels that follow the money boost
+// through the map; a ball's multiplier stays the slot's own.
+TEST_F(SceneServicesTest, TheMapsPlinkoRowsAreBuiltAndTheirLabelsFollowTheMoneyBoost) {
+    _controller->Initialize();
+    _controller->PrepareGameplay(0, false);
+    Level* level = _levels->CurrentLevelInstanceAsLevel;
+    ASSERT_NE(level, nullptr);
+    ASSERT_EQ(level->PlinkoRows().size(), 1u);
+    Platform::SceneObject* rowObject = level->PlinkoRowObject(0);
+    ASSERT_NE(rowObject, nullptr);
+    auto* row = rowObject->GetComponent<PlinkoController>();
+    ASSERT_NE(row, nullptr);
+    ASSERT_TRUE(row->IsInitialized);
+    const PlinkoRowPoint& point = level->PlinkoRows()[0];
+    ASSERT_EQ(row->PlinkoSlots.size(), static_cast<size_t>(point.Slots));
+    EXPECT_EQ(row->Sticks.size(), static_cast<size_t>(point.Slots - 1));
+    const auto labels = [row] {
+        std::vector<std::string> texts;
+        for (const auto& slot : row->PlinkoSlots) texts.push_back(slot->multiplierText->GetText());
+        return texts;
+    };
+    // Map 1: 3, 2, 1.5, 1, 1.5, 2, 3 with its colours from the smallest multiplier on.
+    EXPECT_EQ(labels(), (std::vector<std::string>{"x3", "x2", "x1.5", "x1", "x1.5", "x2", "x3"}));
+    const auto& colors = level->Data->PlinkoSlotColors;
+    ASSERT_GE(colors.size(), 4u);
+    EXPECT_EQ(row->PlinkoSlots[3]->visualSprite->GetColor(), colors[0]);
+    EXPECT_EQ(row->PlinkoSlots[2]->visualSprite->GetColor(), colors[1]);
+    EXPECT_EQ(row->PlinkoSlots[0]->visualSprite->GetColor(), colors[3]);
+
+    _controller->ActivateMoneyMultiplyBoost(2);
+    EXPECT_EQ(labels(), (std::vector<std::string>{"x6", "x4", "x3", "x2", "x3", "x4", "x6"}));
+    EXPECT_FLOAT_EQ(row->PlinkoSlots[2]->Multiplier, 1.5f);
+    _controller->EndMoneyMultiplyBoost();
+    EXPECT_EQ(labels(), (std::vector<std::string>{"x3", "x2", "x1.5", "x1", "x1.5", "x2", "x3"}));
+
+    _controller->StartGameplay();
+    _controller->FinishGameplay(true);
+    _controller->UnloadGameplay();
+}
+
+// A map spout with a pipe is a pipe spout: its pipe starts at the spout's place, its drops reach
+// the map once the bulges arrive, its tip is held inside the field, and the unload lets go of it.
+TEST_F(SceneServicesTest, AMapsPipeSpoutDropsThroughItsPipe) {
+    _controller->Initialize();
+    _controller->PrepareGameplay(2, false); // map 3
+    _controller->StartGameplay();
+    Level* level = _levels->CurrentLevelInstanceAsLevel;
+    ASSERT_NE(level, nullptr);
+    ASSERT_EQ(level->Spouts().size(), 1u);
+    ASSERT_FALSE(level->Spouts()[0].Pipe.empty());
+    Platform::SceneObject* object = level->SpoutObject(0);
+    ASSERT_NE(object, nullptr);
+    auto* spout = object->GetComponent<FaucetDynamic>();
+    ASSERT_NE(spout, nullptr);
+    EXPECT_EQ(object->GetComponent<Faucet>(), nullptr);
+    auto* pipe = dynamic_cast<PipeExtrusionController*>(spout->pipeExtrusionController);
+    ASSERT_NE(pipe, nullptr);
+    ASSERT_NE(pipe->splineComputer.Get(), nullptr);
+    const Platform::Vector3 place = object->GetTransform().Position();
+    EXPECT_NEAR((pipe->splineComputer->ControlPointWorld(0) - place).Magnitude(), 0.f, 1e-4f);
+    EXPECT_GT(pipe->splineComputer->GetMesh()->VertexCount(), 0);
+    auto* drag = object->GetComponentInChildren<FaucetDynamicDragController>();
+    ASSERT_NE(drag, nullptr);
+    EXPECT_TRUE(drag->limitToDragArea);
+    const Platform::Rect field = level->RectBoundary();
+    EXPECT_GE(drag->dragArea.XMin(), field.XMin());
+    EXPECT_LE(drag->dragArea.XMax(), field.XMax());
+
+    int drops = 0;
+    level->Drop.Subscribe([&drops](const SpoutPoint&) { ++drops; });
+    for (int i = 0; i < 8 * 60; ++i) Platform::FrameLoop::RunFrame(1.0 / 60.0);
+    EXPECT_TRUE(pipe->IsInitialized);
+    EXPECT_GE(drops, 3);
+    EXPECT_GT(spout->SpawnRate(), 0.f);
+    // The balls leave from the tip, along the pipe.
+    EXPECT_LT((spout->SpawnPosition() - place).Magnitude(), 1.5f);
+    EXPECT_GT(spout->SpawnDirection().x, 0.9f);
+
+    const Platform::Ref<FaucetDynamic> kept(spout);
+    _controller->FinishGameplay(true);
+    _controller->UnloadGameplay();
+    if (FaucetDynamic* left = kept.Get()) {
+        EXPECT_FALSE(left->OnDropped.HasSubscribers());
+    }
 }

@@ -39,10 +39,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(InRange(p.Position) && InRange(p.Width) && p.Width > 0.f && InRange(p.StickHeight));
         FUZZ_CHECK(p.Slots >= 1 && p.Slots <= 64 && p.Multipliers.size() == static_cast<size_t>(p.Slots));
         for (float v : p.Multipliers) FUZZ_CHECK(InRange(v) && v > 0.f);
+        FUZZ_CHECK(p.Ratios.size() == static_cast<size_t>(p.Slots));
+        for (float v : p.Ratios) FUZZ_CHECK(InRange(v) && v > 0.f);
     }
     for (const auto& b : m.Bricks) FUZZ_CHECK(InRange(b.Position) && Positive(b.Size) && b.Hits >= 1);
     for (const auto& o : m.Obstacles)
         FUZZ_CHECK(InRange(o.Position) && Positive(o.Size) && InRange(o.Rotation) && InRange(o.Spin));
-    for (const auto& w : m.Wormholes) FUZZ_CHECK(InRange(w.Entry) && InRange(w.Exit) && InRange(w.Radius));
+    for (const auto& w : m.Wormholes) {
+        FUZZ_CHECK(InRange(w.Entry) && InRange(w.Radius) && w.Radius > 0.f && !w.Exits.empty());
+        FUZZ_CHECK(InRange(w.CaptureRange) && w.CaptureRange > 0.f && InRange(w.DoorOffset) && w.DoorOffset >= 0.f);
+        for (const auto& x : w.Exits)
+            FUZZ_CHECK(InRange(x.Position) && InRange(x.Direction) && x.Cone >= 0.f && x.Cone <= 360.f);
+    }
     return 0;
 }

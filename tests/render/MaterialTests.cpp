@@ -29,6 +29,18 @@ TEST(MaterialTest, NamedParametersAndTheShaderFields) {
     EXPECT_EQ(m.MainTexture(), tex.get());
     EXPECT_EQ(m.GetTexture("_MainTex"), tex);
     EXPECT_EQ(m.GetTexture("_Other"), nullptr);
+    // The detail map the shaders lay over the main texture, kept through copies.
+    EXPECT_EQ(m.DetailTexture(), nullptr);
+    auto cracks = std::make_shared<Texture>(4, 2);
+    m.SetTexture("_DetailMap", cracks);
+    EXPECT_EQ(m.DetailTexture(), cracks.get());
+    EXPECT_EQ(Material(m).DetailTexture(), cracks.get());
+    Material other;
+    other = m;
+    EXPECT_EQ(other.DetailTexture(), cracks.get());
+    m.SetTexture("_DetailMap", nullptr);
+    EXPECT_EQ(m.DetailTexture(), nullptr);
+    EXPECT_EQ(other.DetailTexture(), cracks.get());
 
     const uint64_t v = m.Version();
     m.SetKind(ShaderKind::UnlitTransparent);

@@ -1,6 +1,6 @@
 // Draws through OpenGL in a real window and checks the screenshot: size, orientation
-// (rows top first), the lit sphere, the overlay on top, an alpha-textured quad and the
-// sky. Needs a display: run under xvfb-run -a -s "-screen 0 1280x1024x24".
+// (rows top first), the lit sphere, the overlay on top, an alpha-textured quad, the
+// sky and a detail map over a surface. Needs a display: run under xvfb-run -a -s "-screen 0 1280x1024x24".
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -168,4 +168,51 @@ TEST_F(ScreenshotTest, ResizingFollowsTheDrawableAndMeshesReuploadOnChange) {
     ASSERT_TRUE(Renderer::Init(false));
     FrameLoop::RunFrame(1.0 / 60.0);
     EXPECT_EQ(Renderer::Stats().Uploads, 1);
+}
+
+// A material's "_DetailMap" lies over its surface by the map's alpha: an opaque red texel turns
+// that part of the face red, a clear one leaves it as it is; a material without one draws plain
+// even right after one with it.
+TEST_F(ScreenshotTest, TheDetailMapLiesOverTheSurfaceByItsAlpha) {
+    LogCapture log;
+    Camera* camera = MakeCamera();
+    camera->Background = Color(0.f, 0.f, 0.f, 1.f);
+    auto detail = std::make_shared<Texture>(2, 1);
+    detail->SetPixel(0, 0, Color::Red());
+    detail->SetPixel(1, 0, Color(0.f, 0.f, 1.f, 0.f));
+    detail->Filter = TextureFilter::Point;
+    auto cracked = Material::Create(ShaderKind::Unlit, Color::White(), "Cracked");
+    cracked->SetTexture("_DetailMap", detail);
+    auto plain = Material::Create(ShaderKind::Unlit, Color::White(), "Plain");
+    auto box = MeshFactory::Box({18.f, 18.f, 1.f});
+    SceneObject* a = SceneObject::Create("cracked");
+    a->GetTransform().SetPosition({-11.f, 0.f, 0.f});
+    a->AddComponent<MeshRenderer>(box, cracked);
+    SceneObject* b = SceneObject::Create("plain");
+    b->GetTransform().SetPosition({11.f, 0.f, 0.f});
+    b->AddComponent<MeshRenderer>(box, plain);
+    FrameLoop::RunFrame(1.0 / 60.0);
+    FrameLoop::RunFrame(1.0 / 60.0);
+
+    const std::string path = ::testing::TempDir() + "render_detail_map.png";
+    std::remove(path.c_str());
+    ASSERT_TRUE(Renderer::CaptureScreenshot(path));
+    ScreenshotImage img;
+    ASSERT_TRUE(ScreenshotImage::Load(path, img));
+    // Along the middle row: red and white on the cracked box's side of the screen, only white on
+    // the other (whichever way the camera's right runs).
+    int red[2] = {0, 0}, white[2] = {0, 0};
+    for (int x = 0; x < img.Width; ++x) {
+        const uint8_t* p = img.At(x, img.Height / 2);
+        const int half = x < img.Width / 2 ? 0 : 1;
+        if (p[0] > 200 && p[1] < 60 && p[2] < 60) ++red[half];
+        if (p[0] > 200 && p[1] > 200 && p[2] > 200) ++white[half];
+    }
+    const int crackedHalf = red[0] > red[1] ? 0 : 1;
+    EXPECT_GT(red[crackedHalf], 40);
+    EXPECT_GT(white[crackedHalf], 40) << "the clear texel leaves the surface white";
+    EXPECT_EQ(red[1 - crackedHalf], 0) << "no detail map: nothing laid over";
+    EXPECT_GT(white[1 - crackedHalf], 80);
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+    std::remove(path.c_str());
 }

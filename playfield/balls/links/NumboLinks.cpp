@@ -12,7 +12,9 @@
 #include "playfield/bumpers/BumperController.h"
 #include "playfield/field/Brick.h"
 #include "playfield/field/GiftBoxController.h"
+#include "playfield/field/ObstacleController.h"
 #include "playfield/grinder/Grinder.h"
+#include "playfield/plinko/PlinkoSlot.h"
 #include "playfield/sockets/SlotControllerBase.h"
 
 void NumboLinks::PlayBumperHitFeedback() {
@@ -90,7 +92,32 @@ bool NumboLinks::HitGiftBox(Platform::SceneObject& other, NumboControllerBase& b
     return true;
 }
 
-// Obstacles and plinko slots are not built yet: a contact with their layers finds no
-// component and is ignored, as for any object that lacks its component.
-bool NumboLinks::HitObstacle(Platform::SceneObject&, const Platform::Vector3&, NumboControllerBase&) { return false; }
-bool NumboLinks::FindPlinkoMultiplier(Platform::SceneObject&, float&) { return false; }
+// An obstacle on the object or a parent takes the ball's contact (its guard may refuse it);
+// the feedback of a counted hit plays here (a soft impact and the hit sound, or a heavy impact
+// and the explosion sound; each sound only while its switch is on). True whenever there is an
+// obstacle: the ball bounces off it either way.
+bool NumboLinks::HitObstacle(Platform::SceneObject& other, const Platform::Vector3& contactPoint,
+                             NumboControllerBase& ball) {
+    ObstacleController* obstacle = other.GetComponentInParent<ObstacleController>();
+    if (obstacle == nullptr) return false;
+    const ObstacleController::HitResult result = obstacle->OnCollisionNumbo(contactPoint, ball);
+    if (result == ObstacleController::HitResult::Ignored) return true;
+    const bool exploded = result == ObstacleController::HitResult::Exploded;
+    GameManager::DoHaptic(exploded ? Platform::HapticPreset::HeavyImpact : Platform::HapticPreset::SoftImpact,
+                          GameplayStage::Numbo, true);
+    if (const GameConfigs* configs = GameConfigs::Instance) {
+        const bool play = exploded ? configs->CanPlayExplosionObstacleSound : configs->CanPlayCollisionObstacleSound;
+        const auto& clip = exploded ? configs->ExplosionObstacleSound : configs->CollisionObstacleSound;
+        if (play && !clip.empty()) GameManager::PlaySound(clip, GameplayStage::Numbo, true);
+    }
+    return true;
+}
+
+// A plinko slot on the object (its sprite and trigger child) or a parent: its multiplier, once
+// the row has set the slot up.
+bool NumboLinks::FindPlinkoMultiplier(Platform::SceneObject& other, float& multiplier) {
+    const PlinkoSlot* slot = other.GetComponentInParent<PlinkoSlot>();
+    if (slot == nullptr || !slot->IsInitialized) return false;
+    multiplier = slot->Multiplier;
+    return true;
+}
