@@ -12,10 +12,12 @@
 #include "core/gameplay/SceneGameplayServices.h"
 #include "core/maps/LevelManager.h"
 #include "core/session/RealtimeHelper.h"
+#include "core/ui/nextmap/NextMapInstaller.h"
 #include "core/ui/panels/GameScreens.h"
 #include "core/ui/panels/GameplayPanel.h"
 #include "core/utilities/GenericUtilities.h"
 #include "economy/income/PreviousEarningsManager.h"
+#include "economy/upgradepanel/UpgradesInstaller.h"
 #include "marketing/MarketingConfigs.h"
 #include "marketing/MarketingManager.h"
 #include "platform/log/Log.h"
@@ -170,6 +172,10 @@ void GameScene::Build() {
     screens.PreviousEarnings = services->previousEarningsManager;
     screens.AdInformer = services->adInformerController;
     const GameScreens::Built built = GameScreens::Build(*manager, screens);
+    // The next-map task button and popup (before the tutorial, which fades the task button).
+    if (built.Gameplay != nullptr)
+        NextMapInstaller::Install(*built.Gameplay,
+                                  [servicesRef] { return servicesRef ? servicesRef->Achievements() : nullptr; });
 
     // The merge board takes part in the gameplay services' level queries and map unload; its
     // buttons and cells reach the game's managers through their services.
@@ -186,6 +192,9 @@ void GameScene::Build() {
         services->unloadBoardPanel = [boardRef] {
             if (BoardPanel* panel = boardRef.Get()) panel->UnloadLevel();
         };
+        // The upgrades strip beside the grid and the offline-income card (before the tutorial,
+        // which fades them).
+        UpgradesInstaller::Install(*built.Gameplay);
         // The first-play tutorial over the gameplay screen; the mystery box waits for its end.
         TutorialInstaller::Install(*built.Gameplay, [servicesRef]() -> SlotManagerBase* {
             return servicesRef ? servicesRef->CurrentSlotManager() : nullptr;

@@ -494,7 +494,10 @@ int GameManager::GetNextMapPrice() const {
     const int base = GenericUtilities::PriceFromTable(std::span<const int>(configs->LevelUpPriceMultiplier),
                                                       LinearLevelIndex(), "LevelUpPriceMultiplier");
     if (base == GenericUtilities::UnbuyablePrice) return base;
-    const float multiplier = MoneyTransferPriceHandler != nullptr ? MoneyTransferPriceHandler->NextMapMultiplier() : 1.f;
+    // Before its table is read the handler's multiplier is 0: the base price then, never a free map.
+    const float multiplier = MoneyTransferPriceHandler != nullptr && MoneyTransferPriceHandler->IsInitialized()
+                                 ? MoneyTransferPriceHandler->NextMapMultiplier()
+                                 : 1.f;
     const Platform::Decimal product = Platform::Decimal(base) * Platform::Decimal::FromFloat(multiplier);
     const int price = Mathd::ConvertToIntSafe(Mathd::Round(product));
     return std::clamp(price, 0, SaturatedInt);

@@ -148,7 +148,7 @@ void SceneGameplayServices::InitializeEconomy(GameplayController& controller) {
         if (dynamic_cast<RateOfFireUpgrade*>(item) != nullptr) rateOfFire = item->GameValueFloat();
         if (numberLevel || rateOfFire) c->UpgradesController_OnItemUpgraded(numberLevel, rateOfFire);
     });
-    _achievements = std::make_unique<NumboAchievementManager>(&controller);
+    _achievements = std::make_unique<NumboAchievementManager>(&controller, _upgrades.get());
     const GameCamera camera = cameraController != nullptr ? cameraController->GetGameCamera() : GameCamera();
     // Gold changes go to analytics as "gold_ore" transactions through the marketing library
     // unless the scene hands its own link over.

@@ -4,33 +4,34 @@
 #include "platform/time/Time.h"
 
 namespace {
-float EarningsInterval() {
-    return GameConfigs::Instance != nullptr ? GameConfigs::Instance->PreviousLevelEarningsTimeInterval : 0.f;
-}
-int EarningsAmount() { return GameConfigs::Instance != nullptr ? GameConfigs::Instance->PreviousLevelEarningsAmount : 0; }
+float EarningsInterval() { return GameConfigs::Current().PreviousLevelEarningsTimeInterval; }
+int EarningsAmount() { return GameConfigs::Current().PreviousLevelEarningsAmount; }
 } // namespace
 
 void PreviousEarningsManager::Initialize() {
-    _isActive = false;
-    _timer = EarningsInterval();
     _isInitialized = true;
+    _isActive = false;
 }
 
 void PreviousEarningsManager::SetActiveState(bool isActive, bool initial) {
-    if (!initial && isActive == _isActive) return;
+    if (isActive == _isActive && !initial) return;
     _isActive = isActive;
-    if (isActive) _timer = EarningsInterval();
-    if (!initial) OnActiveStateChanged.Raise(isActive);
+    if (_isActive) ResetTimer();
+    if (!initial) OnActiveStateChanged.Raise(_isActive);
 }
 
-void PreviousEarningsManager::OnFrame() {
+void PreviousEarningsManager::ResetTimer() { _timeLeftToAddMoney = EarningsInterval(); }
+
+void PreviousEarningsManager::OnLateFrame() {
     if (!_isInitialized || !_isActive) return;
     const float interval = EarningsInterval();
     const int amount = EarningsAmount();
+    // Switched on with settings that were changed since: no payment rather than a payment of
+    // nothing, a negative amount or one every frame.
     if (!(interval > 0.f) || amount <= 0) return;
-    _timer -= Platform::Time::Delta();
-    if (_timer > 0.f) return;
-    // At most one payout per frame; a long stall does not pay a burst.
-    _timer = interval;
+    _timeLeftToAddMoney -= Platform::Time::Delta();
+    if (_timeLeftToAddMoney > 0.f) return;
+    // One payment however long the frame was; the overshoot is dropped.
+    _timeLeftToAddMoney = interval;
     OnMoneyAdd.Raise(amount);
 }

@@ -1,7 +1,11 @@
 #pragma once
-// PreviousEarningsManager: pays PreviousLevelEarningsAmount every
-// PreviousLevelEarningsTimeInterval seconds of game time while active (the earnings of the
-// maps already left). The gameplay controller credits each payout.
+// PreviousEarningsManager: the earnings of the maps already left behind. While active it
+// announces PreviousLevelEarningsAmount every PreviousLevelEarningsTimeInterval seconds of game
+// time (late in the frame, at most once a frame: a long frame pays once and the overshoot is
+// dropped; nothing while the time scale is 0); the gameplay controller credits each payment and
+// the gameplay screen floats it. The gameplay controller switches it on for every normal map
+// after the first (with a positive amount and interval) and off for a bonus level. Both
+// settings are read at every use; the countdown lives in memory only.
 #include "platform/events/Event.h"
 #include "platform/scene/Component.h"
 
@@ -12,20 +16,23 @@ public:
     // Initialised and inactive.
     void Initialize();
     bool IsInitialized() const { return _isInitialized; }
-    // With initial false nothing happens unless the state changes; becoming active restarts
-    // the timer; a change (not the initial state) raises OnActiveStateChanged.
+    // With initial false nothing happens unless the state changes. Otherwise the state is set;
+    // becoming (or being set) active restarts the countdown; unless initial,
+    // OnActiveStateChanged is raised.
     void SetActiveState(bool isActive, bool initial = false);
     bool IsActive() const { return _isActive; }
+    // The countdown back to the whole interval.
+    void ResetTimer();
+    float TimeLeft() const { return _timeLeftToAddMoney; }
 
     Platform::Event<bool> OnActiveStateChanged;
-    // A payout of PreviousLevelEarningsAmount.
+    // A payment of PreviousLevelEarningsAmount.
     Platform::Event<int> OnMoneyAdd;
 
-    float TimeLeft() const { return _timer; }
-    void OnFrame() override;
+    void OnLateFrame() override;
 
 private:
-    float _timer = 0.f;
     bool _isInitialized = false;
     bool _isActive = false;
+    float _timeLeftToAddMoney = 0.f;
 };

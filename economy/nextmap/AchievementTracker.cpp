@@ -1,49 +1,37 @@
 #include "economy/nextmap/AchievementTracker.h"
 
-#include "platform/log/Log.h"
-#include "platform/numbers/NumberConvert.h"
-#include "platform/store/SettingsStore.h"
-
-namespace {
-std::string ClaimedKey(const std::string& key, int target) { return key + std::to_string(target); }
-} // namespace
-
-void AchievementTracker::Track(std::string key, std::vector<int> targets) {
-    if (Find(key) != nullptr) return;
-    _items.push_back({std::move(key), std::move(targets)});
-}
-
-const AchievementTracker::Item* AchievementTracker::Find(const std::string& key) const {
-    for (const auto& item : _items)
-        if (item.Key == key) return &item;
-    return nullptr;
-}
-
-int AchievementTracker::GetValue(const std::string& key) const {
-    if (Find(key) == nullptr) return 0;
-    return Platform::SettingsStore::GetInt(key, 0);
-}
-
-void AchievementTracker::Add(const std::string& key, int amount) {
-    if (amount < 0) {
-        Platform::Log::Error("AchievementTracker: negative progress (" + std::to_string(amount) + ") for " + key);
-        return;
+AchievementTracker::~AchievementTracker() {
+    for (auto& [key, item] : _trackItemTable) {
+        item->OnTargetAchieved.Unsubscribe(this);
+        item->OnTargetRewardClaimed.Unsubscribe(this);
     }
-    if (Find(key) == nullptr || amount == 0) return;
-    Platform::SettingsStore::SetInt(key, Platform::NumberConvert::SaturatingAdd(GetValue(key), amount));
 }
 
-bool AchievementTracker::IsClaimed(const std::string& key, int target) const {
-    return Platform::SettingsStore::GetInt(ClaimedKey(key, target), 0) == 1;
+std::pair<AchievementTrackItem*, AchievementTracker::Target*>
+AchievementTracker::RegisterTrackItemTarget(std::string_view key, int initialValue, int targetValue) {
+    auto found = _trackItemTable.find(key);
+    if (found == _trackItemTable.end()) {
+        auto item = std::make_unique<AchievementTrackItem>(std::string(key));
+        item->OnTargetAchieved.Subscribe(
+            this, [this](AchievementTrackItem* source, Target* target) { OnTargetAchieved.Raise(source, target); });
+        item->OnTargetRewardClaimed.Subscribe(
+            this, [this](AchievementTrackItem* source, Target* target) { OnTargetRewardClaimed.Raise(source, target); });
+        found = _trackItemTable.emplace(std::string(key), std::move(item)).first;
+    }
+    AchievementTrackItem* item = found->second.get();
+    return {item, item->AddTargetValue(initialValue, targetValue)};
 }
 
-void AchievementTracker::SetClaimed(const std::string& key, int target) {
-    Platform::SettingsStore::SetInt(ClaimedKey(key, target), 1);
+void AchievementTracker::UpdateTrackItemValue(std::string_view key, int value) {
+    if (!_isActive) return;
+    if (AchievementTrackItem* item = GetTrackItem(key)) item->UpdateValue(value);
+}
+
+AchievementTrackItem* AchievementTracker::GetTrackItem(std::string_view key) const {
+    const auto found = _trackItemTable.find(key);
+    return found != _trackItemTable.end() ? found->second.get() : nullptr;
 }
 
 void AchievementTracker::ResetSaveData() {
-    for (const auto& item : _items) {
-        Platform::SettingsStore::SetInt(item.Key, 0);
-        for (int target : item.Targets) Platform::SettingsStore::SetInt(ClaimedKey(item.Key, target), 0);
-    }
+    for (auto& [key, item] : _trackItemTable) item->ResetSaveData();
 }

@@ -1,29 +1,47 @@
 #pragma once
-// AchievementTracker: keyed counters in the settings store that only grow, with claimed flags
-// stored under the key followed by a target value. Used by the next-map tasks.
+// AchievementTracker: the table of keyed counters (AchievementTrackItem) under the next-map and
+// mine tasks, and its on/off switch. Owners register targets on counters and feed new counter
+// values from game events; while the tracker is off the feeds are ignored entirely. Every
+// item's achieved and reward-claimed events are relayed as the tracker's own. Items are never
+// removed; each lives as long as the tracker.
+#include <map>
+#include <memory>
 #include <string>
-#include <vector>
+#include <string_view>
+#include <utility>
+
+#include "economy/nextmap/AchievementTrackItem.h"
+#include "platform/events/Event.h"
 
 class AchievementTracker {
 public:
-    // Adds a counter key (and the target values whose claimed flags it owns).
-    void Track(std::string key, std::vector<int> targets = {});
-    // The counter under key; 0 when unset or not tracked.
-    int GetValue(const std::string& key) const;
-    // Adds a non-negative amount (saturating); negative amounts are refused with an error line.
-    void Add(const std::string& key, int amount);
-    bool IsClaimed(const std::string& key, int target) const;
-    void SetClaimed(const std::string& key, int target);
-    // Every tracked counter back to 0 and every claimed flag to 0.
-    void ResetSaveData();
+    using Target = AchievementTrackItem::Target;
 
-    int TrackedCount() const { return static_cast<int>(_items.size()); }
+    AchievementTracker() = default;
+    AchievementTracker(const AchievementTracker&) = delete;
+    AchievementTracker& operator=(const AchievementTracker&) = delete;
+    ~AchievementTracker();
+
+    bool IsActive() const { return _isActive; }
+    void SetActiveState(bool isActive) { _isActive = isActive; }
+
+    // The key's item (made and relayed when new) gets a target; works whether active or not.
+    std::pair<AchievementTrackItem*, Target*> RegisterTrackItemTarget(std::string_view key, int initialValue,
+                                                                      int targetValue);
+    // While active and for a known key only: AchievementTrackItem::UpdateValue.
+    void UpdateTrackItemValue(std::string_view key, int value);
+    void UpdateTrackItemValue(std::string_view key, bool value) { UpdateTrackItemValue(key, value ? 1 : 0); }
+    // The key's item, or none.
+    AchievementTrackItem* GetTrackItem(std::string_view key) const;
+    // Every item's stored counter and flags back to their defaults; registrations stay.
+    void ResetSaveData();
+    int TrackItemCount() const { return static_cast<int>(_trackItemTable.size()); }
+
+    Platform::Event<AchievementTrackItem*, Target*> OnTargetAchieved;
+    Platform::Event<AchievementTrackItem*, Target*> OnTargetRewardClaimed;
 
 private:
-    struct Item {
-        std::string Key;
-        std::vector<int> Targets;
-    };
-    const Item* Find(const std::string& key) const;
-    std::vector<Item> _items;
+    bool _isActive = false;
+    // Looked up by a key's view without making a text.
+    std::map<std::string, std::unique_ptr<AchievementTrackItem>, std::less<>> _trackItemTable;
 };

@@ -1,35 +1,46 @@
 #pragma once
 // MoneyTransferPriceHandler: the next-map price multiplier from the money carried over at the
-// last map change. Its table (GameConfigs::NextMapMultiplierDataForTransferedMoney) is pairs
-// "limit_multiplier" joined by "_": "0_1_1000_1.5" means from 0 carried the factor is 1, from
-// 1000 it is 1.5. The multiplier is that of the last limit not above the carried amount.
+// last map change. Its table (GameConfigs::NextMapMultiplierDataForTransferedMoney) is read
+// once per start: limit, "_", multiplier, "_", limit ... ("1000_1.5_10000_2" gives the pairs
+// (1000, 1.5) and (10000, 2)); a last piece without a partner is ignored. The multiplier is that
+// of the last pair in text order whose limit is not above the stored carried amount, 1 when none
+// is. The carried amount lives in the settings store, so the multiplier survives a restart.
+#include <cstdint>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 class MoneyTransferPriceHandler {
 public:
-    // An empty table; the multiplier is 1 until InitializeData.
+    struct LimitPair {
+        int32_t Limit = 0;     // money carried over
+        float Multiplier = 1.f;
+    };
+
+    // An empty table, not initialised (the multiplier reads 0 until InitializeData).
     MoneyTransferPriceHandler() = default;
 
-    // Reads the table and computes NextMapMultiplier from the stored carried amount. A parse
-    // error logs "MoneyTransferPriceHandler parse error!", drops the table and leaves the
-    // multiplier at 1. An empty text is an empty table.
+    // Reads the table, then NextMapMultiplier = CalculateMultiplier() and initialised. Any
+    // piece that is not a number (a limit that is not a 32-bit whole number, a multiplier that
+    // is not a finite decimal of at least 0) writes "MoneyTransferPriceHandler parse error!"
+    // and empties the table, the pairs read before the failure too.
     void InitializeData(std::string_view data);
-    // A carried amount of at least 0 is stored under "MoneyTransferedAtLastMapChange" and
-    // the multiplier is recomputed; a negative one changes nothing.
+    // A carried amount of 0 or more is stored under "MoneyTransferedAtLastMapChange"; in
+    // every case the multiplier is recomputed from the stored amount.
     void HandleMoneyTransfer(int transferedMoney);
+    // 1 for an empty table; else the multiplier of the last pair (text order) whose limit is
+    // at most the stored carried amount, 1 when none is.
+    float CalculateMultiplier() const;
 
+    bool IsInitialized() const { return _isInitialized; }
     float NextMapMultiplier() const { return _nextMapMultiplier; }
-    bool IsMultiplierCalculated() const { return _isCalculated; }
-    const std::vector<std::pair<int, float>>& Limits() const { return _limits; }
-    // The stored carried amount (0 when none).
-    static int TransferedMoneyAtLastMapChange();
+    const std::vector<LimitPair>& LimitPairs() const { return _limitPairList; }
+
+    // "MoneyTransferedAtLastMapChange" (0 when none stored).
+    static int MoneyTransferedAtLastMapChange();
+    static void SetMoneyTransferedAtLastMapChange(int amount);
 
 private:
-    void Recalculate();
-
-    std::vector<std::pair<int, float>> _limits;
-    float _nextMapMultiplier = 1.f;
-    bool _isCalculated = false;
+    bool _isInitialized = false;
+    float _nextMapMultiplier = 0.f;
+    std::vector<LimitPair> _limitPairList;
 };

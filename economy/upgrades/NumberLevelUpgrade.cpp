@@ -1,20 +1,24 @@
 #include "economy/upgrades/NumberLevelUpgrade.h"
 
 #include "core/config/GameConfigs.h"
-#include "core/utilities/GenericUtilities.h"
+#include "platform/registry/TypeRegistry.h"
 
-bool NumberLevelUpgrade::RewardedOpen() const {
-    return GameConfigs::Instance != nullptr && GameConfigs::Instance->EnableRewardedForStartCountUpgrade;
+PLATFORM_REGISTER_TYPE(NumberLevelUpgrade, UpgradeItemBase)
+
+NumberLevelUpgrade::NumberLevelUpgrade() : UpgradeItemBase("NumberLevelUpgrade") {}
+
+bool NumberLevelUpgrade::RewardedOpen() const { return GameConfigs::Current().EnableRewardedForStartCountUpgrade; }
+
+std::string NumberLevelUpgrade::GetIconSprite() const { return GameConfigs::Current().NumberLevelIcon; }
+
+std::string NumberLevelUpgrade::GetBackgroundSprite() const { return GameConfigs::Current().NumberLevelBackground; }
+
+int NumberLevelUpgrade::GetPriceForLevel(int level) const {
+    return TablePrice(GameConfigs::Current().NumberLevelUpgradePriceMultiplier, level,
+                      "NumberLevelUpgradePriceMultiplier");
 }
 
-int NumberLevelUpgrade::GameValueIntForLevel(int level) const {
+float NumberLevelUpgrade::GetGameValueForLevel(int level) const {
     // Without a table every ball starts at 1.
-    if (GameConfigs::Instance == nullptr || GameConfigs::Instance->NumberLevelUpgradeMultipliers.empty()) return 1;
-    return GenericUtilities::GetContinousData(std::span<const int>(GameConfigs::Instance->NumberLevelUpgradeMultipliers),
-                                              level > 0 ? level - 1 : 0);
-}
-
-std::span<const int> NumberLevelUpgrade::PriceTable() const {
-    if (GameConfigs::Instance == nullptr) return {};
-    return GameConfigs::Instance->NumberLevelUpgradePriceMultiplier;
+    return TableValue(GameConfigs::Current().NumberLevelUpgradeMultipliers, level, 1.f, "NumberLevelUpgradeMultipliers");
 }

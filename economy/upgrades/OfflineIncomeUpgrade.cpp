@@ -1,29 +1,29 @@
 #include "economy/upgrades/OfflineIncomeUpgrade.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "core/config/GameConfigs.h"
-#include "core/utilities/GenericUtilities.h"
+#include "platform/registry/TypeRegistry.h"
 
-bool OfflineIncomeUpgrade::RewardedOpen() const {
-    return GameConfigs::Instance != nullptr && GameConfigs::Instance->EnabledRewardedForOfflineIncomeUpgrade;
+PLATFORM_REGISTER_TYPE(OfflineIncomeUpgrade, UpgradeItemBase)
+
+OfflineIncomeUpgrade::OfflineIncomeUpgrade() : UpgradeItemBase("OfflineIncomeUpgrade") {}
+
+bool OfflineIncomeUpgrade::RewardedOpen() const { return GameConfigs::Current().EnabledRewardedForOfflineIncomeUpgrade; }
+
+std::string OfflineIncomeUpgrade::GetIconSprite() const { return GameConfigs::Current().OfflineIncomeIcon; }
+
+std::string OfflineIncomeUpgrade::GetBackgroundSprite() const { return GameConfigs::Current().OfflineIncomeBackground; }
+
+int OfflineIncomeUpgrade::GetPriceForLevel(int level) const {
+    return TablePrice(GameConfigs::Current().OfflineIncomeUpgradePriceMultiplier, level,
+                      "OfflineIncomeUpgradePriceMultiplier");
 }
 
-float OfflineIncomeUpgrade::GameValueFloatForLevel(int level) const {
-    const GameConfigs* configs = GameConfigs::Instance;
-    if (configs == nullptr || configs->OfflineIncomePercentageUpgradeMultipliers.empty()) return 1.f;
-    return GenericUtilities::GetContinousData(
-        std::span<const float>(configs->OfflineIncomePercentageUpgradeMultipliers), level > 0 ? level - 1 : 0);
+float OfflineIncomeUpgrade::GetGameValueForLevel(int level) const {
+    return TableValue(GameConfigs::Current().OfflineIncomePercentageUpgradeMultipliers, level, 1.f,
+                      "OfflineIncomePercentageUpgradeMultipliers");
 }
 
-int OfflineIncomeUpgrade::GameValueIntForLevel(int level) const {
-    const float value = GameValueFloatForLevel(level);
-    if (!std::isfinite(value)) return 0;
-    return static_cast<int>(std::clamp(value, -2147483648.f, 2147483520.f));
-}
-
-std::span<const int> OfflineIncomeUpgrade::PriceTable() const {
-    if (GameConfigs::Instance == nullptr) return {};
-    return GameConfigs::Instance->OfflineIncomeUpgradePriceMultiplier;
+float OfflineIncomeUpgrade::GetGameValueForLevelSecondary(int level) const {
+    return TableValue(GameConfigs::Current().OfflineIncomeMaxEarnableAmountUpgradeMultipliers, level, 1.f,
+                      "OfflineIncomeMaxEarnableAmountUpgradeMultipliers");
 }

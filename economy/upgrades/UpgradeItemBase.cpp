@@ -1,58 +1,114 @@
 #include "economy/upgrades/UpgradeItemBase.h"
 
-#include <limits>
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <set>
 
 #include "core/game/GameManager.h"
 #include "core/utilities/GenericUtilities.h"
-#include "core/utilities/Mathd.h"
-#include "platform/numbers/Decimal.h"
+#include "core/wallet/PlayerWallet.h"
+#include "platform/log/Log.h"
+#include "platform/numbers/NumberConvert.h"
+#include "platform/registry/TypeRegistry.h"
 #include "platform/store/SettingsStore.h"
+
+PLATFORM_REGISTER_BASE_TYPE(UpgradeItemBase)
 
 namespace {
 
-int TablePrice(std::span<const int> table, int level, std::string_view tableName) {
-    const int index = level > 0 ? level - 1 : 0;
-    return GenericUtilities::PriceFromTable(table, index, tableName);
+// Said once per table: prices and values are read on every money change.
+void ReportEmptyTable(std::string_view tableName, float neutral) {
+    static std::set<std::string, std::less<>> reported;
+    if (reported.find(tableName) != reported.end()) return;
+    reported.emplace(tableName);
+    Platform::Log::Error("Upgrade table " + std::string(tableName) + " is empty; its value stays " +
+                         GenericUtilities::KiloFormatNumber(neutral));
 }
 
-// price x multiplier in decimal, rounded half to even, saturated to 0 .. 2147483646; a price
-// that cannot be paid stays so.
-int ScaledPrice(int price, float multiplier) {
-    if (price == GenericUtilities::UnbuyablePrice) return price;
-    const Platform::Decimal product = Platform::Decimal(price) * Platform::Decimal::FromFloat(multiplier);
-    const int result = Mathd::ConvertToIntSafe(Mathd::Round(product));
-    return result < 0 ? 0 : result;
-}
+int IndexOfLevel(int level) { return level > 1 ? level - 1 : 0; }
 
 } // namespace
 
+UpgradeItemBase::UpgradeItemBase(std::string savePrefKey) : _savePrefKey(std::move(savePrefKey)) {}
+
+float UpgradeItemBase::GameValueFloat() const { return GetGameValueForLevel(Level()); }
+
+int UpgradeItemBase::GameValueInt() const { return RoundToInt(GetGameValueForLevel(Level())); }
+
 int UpgradeItemBase::Level() const {
-    return GenericUtilities::GetStoredIntInRange(Key(), 1, 1, GenericUtilities::MaxStoredLevel);
+    return GenericUtilities::GetStoredIntInRange(_savePrefKey, 1, 1, GenericUtilities::MaxStoredLevel);
 }
 
-int UpgradeItemBase::GetPriceForLevel(int level) const {
-    return TablePrice(PriceTable(), level, std::string(Key()) + " prices");
-}
-
-int UpgradeItemBase::GetGoldPriceForLevel(int level) const {
-    return TablePrice(GoldPriceTable(), level, std::string(Key()) + " gold prices");
-}
+void UpgradeItemBase::SetLevel(int level) { Platform::SettingsStore::SetInt(_savePrefKey, level); }
 
 int UpgradeItemBase::Price() const {
-    const float multiplier = GameManager::Instance != nullptr ? GameManager::Instance->SoftCurrencyMultiplierForLevel : 1.f;
-    return ScaledPrice(GetPriceForLevel(Level()), multiplier);
+    const GameManager* manager = GameManager::Instance;
+    return ScaledPrice(GetPriceForLevel(Level()), manager != nullptr ? manager->SoftCurrencyMultiplierForLevel : 1.f);
 }
 
 int UpgradeItemBase::GoldPrice() const {
-    const float multiplier = GameManager::Instance != nullptr ? GameManager::Instance->GoldCurrencyMultiplierForLevel : 1.f;
-    return ScaledPrice(GetGoldPriceForLevel(Level()), multiplier);
+    const GameManager* manager = GameManager::Instance;
+    return ScaledPrice(GetGoldPriceForLevel(Level()), manager != nullptr ? manager->GoldCurrencyMultiplierForLevel : 1.f);
 }
 
 void UpgradeItemBase::ApplyUpgradeOneLevel() {
     const int level = Level();
-    const int next = level < std::numeric_limits<int>::max() ? level + 1 : level;
-    Platform::SettingsStore::SetInt(Key(), next);
-    OnUpgraded.Raise(this, next);
+    SetLevel(level < GenericUtilities::MaxStoredLevel ? level + 1 : level);
+    if (OnUpgraded.HasSubscribers()) OnUpgraded.Raise(this, Level());
 }
 
-void UpgradeItemBase::ResetSaveData() { Platform::SettingsStore::SetInt(Key(), 1); }
+void UpgradeItemBase::ResetSaveData() { SetLevel(1); }
+
+int UpgradeItemBase::GetContinousData(std::span<const int> table, int index) {
+    return GenericUtilities::GetContinousData(table, index);
+}
+
+float UpgradeItemBase::GetContinousData(std::span<const float> table, int index) {
+    return GenericUtilities::GetContinousData(table, index);
+}
+
+int UpgradeItemBase::RoundToInt(double value) {
+    if (std::isnan(value)) return 0;
+    return std::min(Platform::NumberConvert::RoundToInt32Saturating(value), SaturatedValue);
+}
+
+int UpgradeItemBase::ScaledPrice(int tablePrice, float multiplier) {
+    if (tablePrice == GenericUtilities::UnbuyablePrice) return tablePrice;
+    const float product = multiplier * static_cast<float>(tablePrice);
+    return RoundToInt(static_cast<double>(product));
+}
+
+int UpgradeItemBase::TablePrice(std::span<const int> table, int level, std::string_view tableName) {
+    return GenericUtilities::PriceFromTable(table, IndexOfLevel(level), tableName);
+}
+
+float UpgradeItemBase::TableValue(std::span<const float> table, int level, float neutral, std::string_view tableName) {
+    if (table.empty()) {
+        ReportEmptyTable(tableName, neutral);
+        return neutral;
+    }
+    return GetContinousData(table, IndexOfLevel(level));
+}
+
+float UpgradeItemBase::TableValue(std::span<const int> table, int level, float neutral, std::string_view tableName) {
+    if (table.empty()) {
+        ReportEmptyTable(tableName, neutral);
+        return neutral;
+    }
+    return static_cast<float>(GetContinousData(table, IndexOfLevel(level)));
+}
+
+std::string UpgradeItemBase::MoneyPriceText(int price) {
+    GameManager* manager = GameManager::Instance;
+    if (manager != nullptr && manager->PlayerWallet != nullptr)
+        return manager->PlayerWallet->CreateTextWithIcon(price, PlayerWallet::IconPlacement::After);
+    return GenericUtilities::KiloFormatNumber(static_cast<int32_t>(price)) + " <sprite=0>";
+}
+
+std::string UpgradeItemBase::GoldPriceTextOf(int price) {
+    GameManager* manager = GameManager::Instance;
+    if (manager != nullptr && manager->GoldWallet != nullptr)
+        return manager->GoldWallet->CreateTextWithIcon(price, PlayerWallet::IconPlacement::After);
+    return GenericUtilities::KiloFormatNumber(static_cast<int32_t>(price)) + " <sprite=2>";
+}

@@ -1,19 +1,17 @@
 #include "economy/vault/AddNumberValueVaultItem.h"
 
 #include "core/config/GameConfigs.h"
-#include "core/utilities/GenericUtilities.h"
 
 int AddNumberValueVaultItem::MaxLevel() const {
     return GameConfigs::Instance != nullptr ? GameConfigs::Instance->AddNumberValueVaultItemMaxLevel : 1;
 }
 
-int AddNumberValueVaultItem::GameValueIntForLevel(int level) const {
-    if (GameConfigs::Instance == nullptr || GameConfigs::Instance->AddNumberValueVaultItemChances.empty()) return 0;
-    return GenericUtilities::GetContinousData(std::span<const int>(GameConfigs::Instance->AddNumberValueVaultItemChances),
-                                              level > 0 ? level - 1 : 0);
+float AddNumberValueVaultItem::GetGameValueForLevel(int level) const {
+    return TableValue(GameConfigs::Current().AddNumberValueVaultItemChances, level, 0.f, "AddNumberValueVaultItemChances");
 }
 
-std::span<const int> AddNumberValueVaultItem::GoldPriceTable() const {
-    if (GameConfigs::Instance == nullptr) return {};
-    return GameConfigs::Instance->AddNumberValueVaultItemPriceList;
+int AddNumberValueVaultItem::GetPriceForLevel(int level) const {
+    return TablePrice(GameConfigs::Current().AddNumberValueVaultItemPriceList, level, "AddNumberValueVaultItemPriceList");
 }
+
+std::string AddNumberValueVaultItem::GetIconSprite() const { return GameConfigs::Current().AddNumberValueVaultItemIcon; }

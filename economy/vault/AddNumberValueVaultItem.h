@@ -5,11 +5,12 @@
 
 class AddNumberValueVaultItem : public VaultItemBase {
 public:
+    AddNumberValueVaultItem() : VaultItemBase("AddNumberValueVaultItem") {}
     std::string_view Key() const override { return "AddNumberValueVaultItem"; }
     int Priority() const override { return 2; }
     int MaxLevel() const override;
-    int GameValueIntForLevel(int level) const override;
-
-protected:
-    std::span<const int> GoldPriceTable() const override;
+    std::string GetIconSprite() const override;
+    int GetPriceForLevel(int level) const override;
+    int GetGoldPriceForLevel(int level) const override { return GetPriceForLevel(level); }
+    float GetGameValueForLevel(int level) const override;
 };

@@ -4,11 +4,12 @@
 
 class GoldOreDropChanceVaultItem : public VaultItemBase {
 public:
+    GoldOreDropChanceVaultItem() : VaultItemBase("GoldOreDropChanceVaultItem") {}
     std::string_view Key() const override { return "GoldOreDropChanceVaultItem"; }
     int Priority() const override { return 0; }
     int MaxLevel() const override;
-    int GameValueIntForLevel(int level) const override;
-
-protected:
-    std::span<const int> GoldPriceTable() const override;
+    std::string GetIconSprite() const override;
+    int GetPriceForLevel(int level) const override;
+    int GetGoldPriceForLevel(int level) const override { return GetPriceForLevel(level); }
+    float GetGameValueForLevel(int level) const override;
 };

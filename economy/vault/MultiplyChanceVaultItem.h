@@ -5,11 +5,12 @@
 
 class MultiplyChanceVaultItem : public VaultItemBase {
 public:
+    MultiplyChanceVaultItem() : VaultItemBase("MultiplyChanceVaultItem") {}
     std::string_view Key() const override { return "MultiplyChanceVaultItem"; }
     int Priority() const override { return 1; }
     int MaxLevel() const override;
-    int GameValueIntForLevel(int level) const override;
-
-protected:
-    std::span<const int> GoldPriceTable() const override;
+    std::string GetIconSprite() const override;
+    int GetPriceForLevel(int level) const override;
+    int GetGoldPriceForLevel(int level) const override { return GetPriceForLevel(level); }
+    float GetGameValueForLevel(int level) const override;
 };

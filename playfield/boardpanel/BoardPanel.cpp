@@ -241,20 +241,34 @@ BoardPanel* BoardPanel::Create(Platform::RectTransform& parent, const Platform::
     const float rowShare = 0.3f;
     const float gap = UiTheme::Spacing;
 
-    Platform::RectTransform& gridArea = UiTheme::MakeRect(root, "Board");
-    gridArea.SetAnchors({0.f, rowShare}, {1.f, 1.f});
-    gridArea.SetOffsetMin({0.f, gap * 0.5f});
-    gridArea.SetOffsetMax({0.f, 0.f});
-    panel->numberBoardsCanvasGroup = gridArea.Object().AddComponent<Platform::CanvasGroup>();
-    UiTheme::MakePanel(gridArea, "Background", UiTheme::PanelDark, UiTheme::RadiusLarge);
-
+    // The cells are as large as the grid's height allows, at most as wide as a grid over the
+    // whole width; the grid is as wide as they need and the upgrades area takes the rest.
     BoardSlotManager::Look look;
-    const float gridWidth = std::max(area.width - 2.f * UiTheme::Padding, 0.f);
+    const float fullGridWidth = std::max(area.width - 2.f * UiTheme::Padding, 0.f);
     const float gridHeight = std::max(area.height * (1.f - rowShare) - gap * 0.5f - 2.f * UiTheme::Padding, 0.f);
-    const float cellByWidth = (gridWidth - look.Spacing.x * static_cast<float>(look.Columns - 1)) / static_cast<float>(look.Columns);
+    const float columnGaps = look.Spacing.x * static_cast<float>(look.Columns - 1);
+    const float cellByWidth = (fullGridWidth - columnGaps) / static_cast<float>(look.Columns);
     const float cellByHeight = (gridHeight - look.Spacing.y * static_cast<float>(look.Rows - 1)) / static_cast<float>(look.Rows);
     const float cell = std::max(std::min(cellByWidth, cellByHeight), 1.f);
     look.CellSize = {cell, cell};
+    const float gridAreaWidth =
+        std::min(cell * static_cast<float>(look.Columns) + columnGaps + 2.f * UiTheme::Padding, area.width);
+    const float upgradesWidth = std::max(area.width - gridAreaWidth - gap, 0.f);
+
+    Platform::RectTransform& gridArea = UiTheme::MakeRect(root, "Board");
+    gridArea.SetAnchors({0.f, rowShare}, {0.f, 1.f});
+    gridArea.SetPivot({0.f, 0.5f});
+    gridArea.SetOffsetMin({0.f, gap * 0.5f});
+    gridArea.SetOffsetMax({gridAreaWidth, 0.f});
+    panel->numberBoardsCanvasGroup = gridArea.Object().AddComponent<Platform::CanvasGroup>();
+    UiTheme::MakePanel(gridArea, "Background", UiTheme::PanelDark, UiTheme::RadiusLarge);
+
+    Platform::RectTransform& upgradesArea = UiTheme::MakeRect(root, "UpgradesArea");
+    upgradesArea.SetAnchors({1.f, rowShare}, {1.f, 1.f});
+    upgradesArea.SetPivot({1.f, 0.5f});
+    upgradesArea.SetOffsetMin({-upgradesWidth, gap * 0.5f});
+    upgradesArea.SetOffsetMax({0.f, 0.f});
+    panel->upgradesArea = &upgradesArea;
     Platform::RectTransform& gridInner = UiTheme::MakeRect(gridArea, "Cells");
     UiTheme::Stretch(gridInner, UiTheme::Padding);
     panel->boardSlotManager = BoardSlotManager::Create(gridInner, look);

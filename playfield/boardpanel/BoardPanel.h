@@ -45,6 +45,9 @@ public:
     Platform::Ref<AddNumberRewardedButton> addNumberRewardedButton;
     Platform::Ref<Platform::CanvasGroup> numberBoardsCanvasGroup;  // the grid
     Platform::Ref<Platform::SceneObject> upgradesPanel;            // the upgrades list (shown / hidden)
+    // Where the upgrades list (or, in the wheel stage, its switch and the offline-income card)
+    // stands: the column right of the grid.
+    Platform::Ref<Platform::RectTransform> upgradesArea;
     Platform::Ref<Platform::Button> wheelSystemButton;
     // A component that implements IUpgradeItemWidget (the offline-income widget).
     Platform::Ref<Platform::Component> offlineUpgradeItemWidget;
@@ -102,8 +105,9 @@ public:
     bool HasRoom() const;
 
     // The default look in area (the parent's space, from its lower-left corner): the board
-    // grid on top and, below it, the add-number button on the left and the random button on
-    // the right. Not initialised.
+    // grid on top left, as wide as its cells need, the upgrades area right of it, and below
+    // them the add-number button on the left and the random button on the right. Not
+    // initialised.
     static BoardPanel* Create(Platform::RectTransform& parent, const Platform::Rect& area);
 
     void OnFrame() override;

@@ -1,5 +1,6 @@
 #include "playfield/tutorial/TutorialInstaller.h"
 
+#include "core/ui/nextmap/NextMapAchievementButton.h"
 #include "core/ui/panels/GameScreens.h"
 #include "core/ui/panels/GameplayPanel.h"
 #include "core/ui/panels/NextMapCurrencyButton.h"

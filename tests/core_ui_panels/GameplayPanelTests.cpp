@@ -141,7 +141,7 @@ TEST_F(GameplayPanelTest, TheNextMapButtonIsUsableExactlyWhenTheMoneyCoversThePr
 
     manager->PlayerWallet->AddCurrency(850, "Test");
     EXPECT_TRUE(next->IsAffordable());
-    EXPECT_NE(next->priceText->GetText().find("1"), std::string::npos) << next->priceText->GetText();
+    EXPECT_NE(next->priceTexts[0]->GetText().find("1"), std::string::npos) << next->priceTexts[0]->GetText();
     next->button->Press();
     EXPECT_EQ(manager->CurrentGameState, GameState::FinishSuccess);
 }

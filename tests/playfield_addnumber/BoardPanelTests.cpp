@@ -33,10 +33,17 @@ using Op = MathOperationType;
 // An upgrade kind with nothing but a key (only its address travels through the board).
 class StubUpgradeItem : public UpgradeItemBase {
 public:
+    StubUpgradeItem() : UpgradeItemBase("StubUpgradeItem") {}
+    std::string Name() const override { return "Stub"; }
     std::string_view Key() const override { return "StubUpgrade"; }
     int Priority() const override { return 0; }
-    float GameValueFloat() const override { return 0.f; }
-    int GameValueInt() const override { return 0; }
+    bool RewardedOpen() const override { return false; }
+    std::string GetIconSprite() const override { return {}; }
+    std::string GetBackgroundSprite() const override { return {}; }
+    int GetPriceForLevel(int) const override { return 0; }
+    std::string GetPriceText(int) const override { return {}; }
+    std::string GetGoldPriceText(int) const override { return {}; }
+    float GetGameValueForLevel(int) const override { return 0.f; }
 };
 
 // The offline-income widget as the board sees it.

@@ -103,7 +103,9 @@ GenericExtendedButton* UiTheme::MakeExtendedButton(RectTransform& parent, std::s
     Image* cover = MakePanel(rect, "Disabled", DisabledOverlay, RadiusMedium);
     cover->RaycastTarget = false;
     button->DeactiveImage = Ref<Image>(cover);
-    cover->Object().SetActive(!button->Interactable());
+    // As the state the button shows now: made under a panel that is hidden (not interactable),
+    // it already shows Disabled, and a later SetInteractable(false) changes nothing it would see.
+    cover->Object().SetActive(button->CurrentSelectionState() == SelectionState::Disabled);
     return button;
 }
 

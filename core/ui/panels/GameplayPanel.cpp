@@ -12,6 +12,8 @@
 #include "core/ui/kit/UITransitioner.h"
 #include "core/ui/panels/BonusLevelPanel.h"
 #include "core/ui/panels/GameplayScreenLinks.h"
+#include "core/ui/nextmap/NextMapAchievementButton.h"
+#include "core/ui/nextmap/NextMapAchievementPopup.h"
 #include "core/ui/panels/NextMapCurrencyButton.h"
 #include "core/ui/panels/SettingsPopup.h"
 #include "core/wallet/PlayerWallet.h"
@@ -31,8 +33,9 @@ namespace {
 
 const GameConfigs* Configs() { return GameConfigs::Instance; }
 
-void SetButtonActive(const Platform::Ref<Platform::Button>& button, bool active) {
-    if (Platform::Button* b = button.Get()) b->Object().SetActive(active);
+template <typename T>
+void SetButtonActive(const Platform::Ref<T>& button, bool active) {
+    if (T* b = button.Get()) b->Object().SetActive(active);
 }
 
 // A shop or vault button tap: the analytics tap, a light haptic and the button sound.
@@ -107,9 +110,9 @@ void GameplayPanel::OnStart() {
         b->OnClick.Subscribe(this, [this] {
             if (GameplayController* controller = _gameplayController) controller->FinishGameplay(true);
         });
-    if (Platform::Button* b = nextMapAchievementButton.Get())
+    if (NextMapAchievementButton* b = nextMapAchievementButton.Get())
         b->OnClick.Subscribe(this, [this] {
-            if (UIPanel* popup = nextMapAchievementPopup.Get()) popup->ShowPanel();
+            if (NextMapAchievementPopup* popup = nextMapAchievementPopup.Get()) popup->ShowPanel();
         });
     if (Platform::Button* b = mineLiveEventButton.Get())
         b->OnClick.Subscribe(this, [this] {
@@ -149,7 +152,7 @@ void GameplayPanel::OnInitialize() {
     }
     SetButtonActive(shopButton, configs != nullptr && configs->EnableIAPShop);
     if (UIPanel* shop = shopPanel.Get()) shop->Initialize(manager);
-    for (UIPanel* panel : {vaultPanel.Get(), nextMapAchievementPopup.Get(), mineLiveEventPopup.Get()}) {
+    for (UIPanel* panel : {vaultPanel.Get(), static_cast<UIPanel*>(nextMapAchievementPopup.Get()), mineLiveEventPopup.Get()}) {
         if (panel == nullptr) continue;
         panel->Initialize(manager);
         panel->HidePanel();
@@ -490,7 +493,7 @@ void GameplayPanel::UnsubscribeAll() {
     if (Platform::Button* b = shopButton.Get()) b->OnClick.Unsubscribe(this);
     if (Platform::Button* b = vaultButton.Get()) b->OnClick.Unsubscribe(this);
     if (NextMapCurrencyButton* b = nextMapCurrencyButton.Get()) b->OnClick.Unsubscribe(this);
-    if (Platform::Button* b = nextMapAchievementButton.Get()) b->OnClick.Unsubscribe(this);
+    if (NextMapAchievementButton* b = nextMapAchievementButton.Get()) b->OnClick.Unsubscribe(this);
     if (Platform::Button* b = mineLiveEventButton.Get()) b->OnClick.Unsubscribe(this);
     if (UITransitioner* fade = mineLiveEventUITransitioner.Get()) fade->OnTransitionComplete.Unsubscribe(this);
 }

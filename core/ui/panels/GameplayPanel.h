@@ -35,6 +35,8 @@ class GameplayController;
 class GameplayScreenLinks;
 class LevelMoneyLimitWidget;
 class LiveEventManagerBase;
+class NextMapAchievementButton;
+class NextMapAchievementPopup;
 class NextMapCurrencyButton;
 class PowerUpInfoWidget;
 class PreviousEarningsManager;
@@ -73,8 +75,9 @@ public:
     Platform::Ref<Platform::Button> quickStoreIapCurrencyButton;
     Platform::Ref<Platform::Button> vaultButton;
     Platform::Ref<UIPanel> vaultPanel;
-    Platform::Ref<Platform::Button> nextMapAchievementButton;
-    Platform::Ref<UIPanel> nextMapAchievementPopup;
+    // The next-map task mode's button and popup (NextMapInstaller builds them).
+    Platform::Ref<NextMapAchievementButton> nextMapAchievementButton;
+    Platform::Ref<NextMapAchievementPopup> nextMapAchievementPopup;
     Platform::Ref<Platform::Button> mineLiveEventButton;
     Platform::Ref<UIPanel> mineLiveEventPopup;
     // Scene services the panel listens to (each may be missing).
