@@ -6,6 +6,15 @@
 // worlds take as many fixed steps as the game frame did. Balls that are ground or leave the
 // map are replaced between frames, outside the timing, so the count stays constant. Also
 // counts operator new during the timed game frames.
+//
+// The second case plays the second map with its field pieces (plinko rows, bricks, obstacles)
+// as the game builds them, side by side with the same map whose pieces are plain colliders: a
+// copy of each piece's solid colliders and meshes at the same places on the Default layer,
+// without labels, hit counting or slot triggers. The two take turns in blocks of frames (the
+// pieces of the other one inactive), so both see the same machine load and the same flow of
+// balls; the balls are topped up as above. The bricks and obstacles stand for the whole run and
+// take every hit as in play: they start with many times their points and are refilled between
+// the blocks, outside the timing.
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -28,24 +37,34 @@
 #include "core/constants/TagsAndLayers.h"
 #include "tests/support/AllocationCounter.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "app/GameScene.h"
 #include "core/game/GameManager.h"
+#include "core/maps/Level.h"
+#include "core/maps/LevelManager.h"
 #include "core/game/GameState.h"
 #include "core/gameplay/GameplayController.h"
 #include "core/gameplay/SceneGameplayServices.h"
 #include "platform/log/Log.h"
 #include "platform/math/Rect.h"
 #include "platform/math/Vector3.h"
+#include "platform/particles/ParticleSystem.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/scene/FrameLoop.h"
+#include "platform/scene/Ref.h"
 #include "platform/scene/Scene.h"
+#include "platform/text/TextLabel3D.h"
 #include "platform/time/Time.h"
 #include "playfield/balls/NumboController.h"
 #include "playfield/balls/NumboControllerBase.h"
 #include "playfield/balls/NumboVisual.h"
 #include "playfield/balls/NumboManager.h"
+#include "playfield/field/Brick.h"
+#include "playfield/field/ObstacleController.h"
+#include "playfield/plinko/PlinkoController.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -88,6 +107,35 @@ struct Game {
     static Game& Instance() {
         static Game game;
         return game;
+    }
+
+    // The normal map in play (none on a bonus level or before play).
+    static Level* CurrentMap() {
+        GameManager* manager = GameManager::Instance;
+        GameplayController* controller = manager != nullptr ? manager->gameplayController.Get() : nullptr;
+        return controller != nullptr && controller->levelManager != nullptr
+                   ? controller->levelManager->CurrentLevelInstanceAsLevel
+                   : nullptr;
+    }
+    // Starts the map at the linear index afresh, as a retry does (the map rebuilt with its
+    // pieces as its file gives them, no balls), and runs a few frames into its play.
+    bool StartMap(int linearIndex) {
+        GameManager* manager = GameManager::Instance;
+        if (manager == nullptr) return false;
+        GameManager::SetLinearLevelIndex(linearIndex);
+        manager->RetryGameplay();
+        Manager = nullptr;
+        for (int frame = 0; frame < 60 * 10 && Manager == nullptr; ++frame) {
+            Platform::FrameLoop::RunFrame(FrameSeconds);
+            Manager = Balls();
+        }
+        for (int frame = 0; frame < 10 && Manager != nullptr; ++frame) Platform::FrameLoop::RunFrame(FrameSeconds);
+        return Manager != nullptr && CurrentMap() != nullptr;
+    }
+    // The map at the linear index, started only when another map is in play.
+    bool EnsureMap(int linearIndex) {
+        if (Manager != nullptr && CurrentMap() != nullptr && GameManager::LinearLevelIndex() == linearIndex) return true;
+        return StartMap(linearIndex);
     }
 
     // Glyphs showing per ball.
@@ -214,7 +262,7 @@ struct RawMapScene {
 void BM_GameFrameVsRawStep(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     Game& game = Game::Instance();
-    if (game.Manager == nullptr) {
+    if (game.Manager == nullptr || !game.EnsureMap(0)) {
         state.SkipWithError("the game did not reach the first map's play");
         return;
     }
@@ -285,5 +333,273 @@ void BM_GameFrameVsRawStep(benchmark::State& state) {
 }
 
 BENCHMARK(BM_GameFrameVsRawStep)->Arg(200)->Arg(500)->Arg(1000)->Iterations(600)->Unit(benchmark::kMillisecond);
+
+// Whether a subtree is part of a piece's plain shape: labels and effects are not.
+bool PlainPart(const Platform::SceneObject& object) {
+    return object.ActiveSelf() && object.GetComponent<Platform::TextLabel3D>() == nullptr &&
+           object.GetComponent<Platform::ParticleSystem>() == nullptr;
+}
+
+// Copies the solid colliders and meshes of from's tree under parent, each object at the same
+// local placement on the Default layer; objects with neither in their tree (labels, effects,
+// triggers) are left out. Counts the solid colliders copied.
+bool CopyPlain(const Platform::SceneObject& from, Platform::SceneObject& parent, int& colliders,
+               Platform::SceneObject** made = nullptr) {
+    if (!PlainPart(from)) return false;
+    std::vector<std::shared_ptr<Platform::Component>> parts;
+    for (const auto& component : from.Components()) {
+        const auto* collider = dynamic_cast<const Platform::Collider*>(component.get());
+        const bool solid = collider != nullptr && collider->Enabled() && !collider->IsTrigger();
+        const bool mesh = dynamic_cast<const Platform::MeshRenderer*>(component.get()) != nullptr;
+        if (solid || mesh)
+            if (auto copy = component->CloneComponent()) parts.push_back(std::move(copy));
+    }
+    Platform::SceneObject* object = Platform::SceneObject::Create("Plain" + from.Name(), &parent);
+    object->SetLayer(TagsAndLayers::DefaultLayerIndex());
+    const Platform::Transform& t = from.GetTransform();
+    object->GetTransform().SetLocalPositionAndRotation(t.LocalPosition(), t.LocalRotation());
+    object->GetTransform().SetLocalScale(t.LocalScale());
+    bool kept = !parts.empty();
+    for (auto& part : parts) {
+        if (dynamic_cast<const Platform::Collider*>(part.get()) != nullptr) ++colliders;
+        object->AddComponent(std::move(part));
+    }
+    for (const auto& child : from.Children()) kept = CopyPlain(*child, *object, colliders) || kept;
+    if (!kept) {
+        object->Destroy();
+        return false;
+    }
+    if (made != nullptr) *made = object;
+    return true;
+}
+
+// Counts the solid colliders in the active part of a tree.
+int SolidColliders(const Platform::SceneObject& object) {
+    if (!object.ActiveSelf()) return 0;
+    int count = 0;
+    for (const auto& component : object.Components())
+        if (const auto* collider = dynamic_cast<const Platform::Collider*>(component.get()))
+            if (collider->Enabled() && !collider->IsTrigger()) ++count;
+    for (const auto& child : object.Children()) count += SolidColliders(*child);
+    return count;
+}
+
+// The field pieces of the map in play (plinko rows, bricks and obstacles: the children of the
+// map's root that carry their behaviour) and a plain copy of each beside them; one of the two
+// sets is active at a time.
+struct FieldPieceScene {
+    struct Piece {
+        Platform::Ref<Platform::SceneObject> Field;
+        Platform::Ref<Platform::SceneObject> Plain;
+    };
+    // A brick or an obstacle and its points when last looked at.
+    template <typename T> struct Counted {
+        Platform::Ref<T> Ref;
+        int Last = 0;
+    };
+    std::vector<Piece> Pieces;
+    std::vector<Counted<Brick>> Bricks;
+    std::vector<Counted<ObstacleController>> Obstacles;
+    int PlinkoSlots = 0;
+    int FieldColliders = 0; // solid ones; the slots' triggers come on top
+    int PlainColliders = 0;
+    int MostHits = 0;       // on one piece in one timed frame
+    bool Plain = false;
+
+    // A brick's points here are its map's hits times BrickReserve, an obstacle's its full
+    // points times ObstacleReserve (a few hundred each, so every hit still changes the label):
+    // a piece among hundreds of balls takes dozens of hits between two of its refills, more than
+    // a map's 3 or 25. A hit costs the same whatever the points.
+    static constexpr int BrickReserve = 100;
+    static constexpr int ObstacleReserve = 20;
+
+    explicit FieldPieceScene(Level& map) {
+        Platform::SceneObject& root = map.Object();
+        std::vector<Platform::SceneObject*> fields;
+        for (const auto& child : root.Children()) {
+            if (child->IsDestroyed() || !child->ActiveSelf()) continue;
+            if (auto* brick = child->GetComponent<Brick>()) {
+                if (brick->IsInitialized) {
+                    brick->defaultHealth *= BrickReserve;
+                    brick->Initialize(brick->defaultHealth);
+                }
+                Bricks.push_back({Platform::Ref<Brick>(brick), brick->Health});
+            } else if (auto* obstacle = child->GetComponent<ObstacleController>()) {
+                if (obstacle->IsInitialized) {
+                    const int full = obstacle->DefaultValue() * ObstacleReserve;
+                    obstacle->Initialize(full, full);
+                }
+                Obstacles.push_back({Platform::Ref<ObstacleController>(obstacle), obstacle->obstacleValue});
+            } else if (auto* row = child->GetComponent<PlinkoController>()) {
+                PlinkoSlots += static_cast<int>(row->PlinkoSlots.size());
+            } else {
+                continue;
+            }
+            fields.push_back(child.get());
+        }
+        for (Platform::SceneObject* field : fields) {
+            FieldColliders += SolidColliders(*field);
+            Platform::SceneObject* plain = nullptr;
+            CopyPlain(*field, root, PlainColliders, &plain);
+            if (plain != nullptr) plain->SetActive(false);
+            Pieces.push_back({Platform::Ref<Platform::SceneObject>(field), Platform::Ref<Platform::SceneObject>(plain)});
+        }
+    }
+
+    // The plain copies in place of the field pieces, or the field pieces back (an obstacle
+    // comes back at rest).
+    void Show(bool plain) {
+        Plain = plain;
+        for (const auto& counted : Obstacles)
+            if (ObstacleController* obstacle = counted.Ref.Get()) {
+                obstacle->UnloadLevel();
+                obstacle->GetTransform().SetPosition(obstacle->DefaultPosition());
+            }
+        for (const Piece& piece : Pieces) {
+            if (Platform::SceneObject* field = piece.Field.Get()) field->SetActive(!plain);
+            if (Platform::SceneObject* copy = piece.Plain.Get()) copy->SetActive(plain);
+        }
+    }
+
+    // Every brick and obstacle back at its full points (with its label).
+    void Refill() {
+        for (auto& counted : Bricks)
+            if (Brick* brick = counted.Ref.Get()) {
+                brick->Health = brick->defaultHealth;
+                brick->UpdateHealthText();
+                counted.Last = brick->Health;
+            }
+        for (auto& counted : Obstacles)
+            if (ObstacleController* obstacle = counted.Ref.Get()) {
+                obstacle->obstacleValue = obstacle->DefaultValue();
+                obstacle->UpdateValueText();
+                counted.Last = obstacle->obstacleValue;
+            }
+    }
+
+    // The points lost since the last look (the hits counted); timed: one frame's, for MostHits.
+    int64_t TakeHits(bool timed) {
+        int64_t hits = 0;
+        const auto take = [&](int& last, int now) {
+            const int lost = last - now;
+            last = now;
+            hits += lost;
+            if (timed) MostHits = std::max(MostHits, lost);
+        };
+        for (auto& counted : Bricks)
+            if (const Brick* brick = counted.Ref.Get()) take(counted.Last, brick->Health);
+        for (auto& counted : Obstacles)
+            if (const ObstacleController* obstacle = counted.Ref.Get()) take(counted.Last, obstacle->obstacleValue);
+        return hits;
+    }
+
+    // Bricks and obstacles that burst or exploded all the same.
+    int Lost() const {
+        int lost = 0;
+        for (const auto& counted : Bricks)
+            if (counted.Ref.Get() == nullptr || counted.Ref->Object().IsDestroyed()) ++lost;
+        for (const auto& counted : Obstacles)
+            if (counted.Ref.Get() == nullptr || counted.Ref->obstacleValue <= 0) ++lost;
+        return lost;
+    }
+};
+
+void BM_FieldPiecesVsPlain(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    constexpr int MapIndex = 1;       // the second map of the order (map 2)
+    constexpr int BlockFrames = 60;   // timed frames of one kind in a row
+    constexpr int SettleFrames = 30;  // untimed frames after each change of kind
+    Game& game = Game::Instance();
+    // Afresh for every run, so that each repetition starts with the map's own pieces.
+    if (game.Manager == nullptr || !game.StartMap(MapIndex)) {
+        state.SkipWithError("the game did not reach the second map's play");
+        return;
+    }
+    Level* map = Game::CurrentMap();
+    FieldPieceScene pieces(*map);
+    if (pieces.Bricks.empty() && pieces.Obstacles.empty() && pieces.PlinkoSlots == 0) {
+        state.SkipWithError("the second map has no field pieces");
+        return;
+    }
+    const auto run = [&](int frames) {
+        for (int i = 0; i < frames; ++i) {
+            game.TopUp(count);
+            Platform::FrameLoop::RunFrame(FrameSeconds);
+        }
+    };
+    // Refilled, turned and settled, all outside the timing.
+    const auto turn = [&](bool plain) {
+        pieces.Refill();
+        pieces.Show(plain);
+        run(SettleFrames);
+        pieces.TakeHits(false);
+    };
+    // Warm up with the field pieces: the balls spread over the map and the pools and lists
+    // reach their working sizes; then a short turn of the plain map for its own first contacts.
+    run(300);
+    turn(true);
+    turn(false);
+
+    struct Kind {
+        double Seconds = 0;
+        int64_t Frames = 0, News = 0, LiveSum = 0;
+    };
+    Kind kinds[2]; // 0: field pieces, 1: plain
+    int64_t respawned = 0, fieldHits = 0;
+    int inBlock = 0;
+    using Clock = std::chrono::steady_clock;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (inBlock == BlockFrames) {
+            turn(!pieces.Plain);
+            inBlock = 0;
+        }
+        respawned += game.TopUp(count);
+        Kind& kind = kinds[pieces.Plain ? 1 : 0];
+        kind.LiveSum += game.Live();
+        state.ResumeTiming();
+        const int64_t news0 = AllocationCounter::Count();
+        const auto t0 = Clock::now();
+        Platform::FrameLoop::RunFrame(FrameSeconds);
+        const auto t1 = Clock::now();
+        const int64_t news = AllocationCounter::Count() - news0;
+        state.PauseTiming();
+        fieldHits += pieces.TakeHits(true);
+        state.ResumeTiming();
+        kind.Seconds += std::chrono::duration<double>(t1 - t0).count();
+        kind.News += news;
+        ++kind.Frames;
+        ++inBlock;
+    }
+    const auto perFrame = [](const Kind& k, double total) {
+        return k.Frames > 0 ? total / static_cast<double>(k.Frames) : 0.0;
+    };
+    const Kind& field = kinds[0];
+    const Kind& plain = kinds[1];
+    const double fieldMs = perFrame(field, field.Seconds) * 1e3;
+    const double plainMs = perFrame(plain, plain.Seconds) * 1e3;
+    state.counters["balls"] = perFrame(field, static_cast<double>(field.LiveSum));
+    state.counters["plain_balls"] = perFrame(plain, static_cast<double>(plain.LiveSum));
+    state.counters["field_ms"] = fieldMs;
+    state.counters["plain_ms"] = plainMs;
+    state.counters["ratio"] = plainMs > 0 ? fieldMs / plainMs : 0.0;
+    state.counters["news_per_frame"] = perFrame(field, static_cast<double>(field.News));
+    state.counters["plain_news_per_frame"] = perFrame(plain, static_cast<double>(plain.News));
+    state.counters["news_per_ball_frame"] = perFrame(field, static_cast<double>(field.News)) / count;
+    state.counters["plain_news_per_ball_frame"] = perFrame(plain, static_cast<double>(plain.News)) / count;
+    state.counters["piece_hits_per_frame"] = perFrame(field, static_cast<double>(fieldHits));
+    state.counters["most_hits_on_a_piece_in_a_frame"] = pieces.MostHits;
+    state.counters["pieces_lost"] = pieces.Lost();
+    state.counters["respawned_per_frame"] =
+        static_cast<double>(respawned) / static_cast<double>(std::max<int64_t>(1, field.Frames + plain.Frames));
+    state.counters["field_colliders"] = pieces.FieldColliders;
+    state.counters["plain_colliders"] = pieces.PlainColliders;
+    state.counters["plinko_slots"] = pieces.PlinkoSlots;
+    state.SetLabel("map " + std::to_string(map->Data ? map->Data->ID : -1) + ": " + std::to_string(pieces.Bricks.size()) +
+                   " bricks, " + std::to_string(pieces.Obstacles.size()) + " obstacles, " +
+                   std::to_string(pieces.PlinkoSlots) + " plinko slots");
+}
+
+BENCHMARK(BM_FieldPiecesVsPlain)->Arg(500)->Iterations(1200)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -22,6 +22,23 @@ bool IsKnown(HapticPreset preset) {
     return v >= static_cast<int>(HapticPreset::Selection) && v <= static_cast<int>(HapticPreset::SoftImpact);
 }
 
+// The desktop's line for a preset, written out so that playing one builds no text (the
+// playfield plays one on every hit).
+std::string_view LogLine(HapticPreset preset) {
+    switch (preset) {
+    case HapticPreset::Selection: return "Haptic: Selection";
+    case HapticPreset::Success: return "Haptic: Success";
+    case HapticPreset::Warning: return "Haptic: Warning";
+    case HapticPreset::Failure: return "Haptic: Failure";
+    case HapticPreset::LightImpact: return "Haptic: LightImpact";
+    case HapticPreset::MediumImpact: return "Haptic: MediumImpact";
+    case HapticPreset::HeavyImpact: return "Haptic: HeavyImpact";
+    case HapticPreset::RigidImpact: return "Haptic: RigidImpact";
+    case HapticPreset::SoftImpact: return "Haptic: SoftImpact";
+    }
+    return "Haptic: Unknown";
+}
+
 } // namespace
 
 std::string_view Haptics::PresetName(HapticPreset preset) {
@@ -50,7 +67,7 @@ void Haptics::Play(HapticPreset preset) {
         s.Player(preset);
         return;
     }
-    Log::Info("Haptic: " + std::string(PresetName(preset)));
+    Log::Info(LogLine(preset));
 }
 
 void Haptics::SetEnabled(bool enabled) { S().Enabled = enabled; }

@@ -34,15 +34,17 @@ struct LogState {
     double RepeatSummarySeconds = Log::DefaultRepeatSummarySeconds;
 };
 
-// One line of readable length.
-std::string OneLine(std::string_view message) {
+// One line of readable length: the message itself when it is one already (no copy), else its
+// copy in room with the line breaks as spaces, cut at the readable length.
+std::string_view OneLine(std::string_view message, std::string& room) {
     const size_t kept = std::min(message.size(), Log::MaxMessageLength);
-    std::string line(message.substr(0, kept));
-    for (char& c : line)
+    if (kept == message.size() && message.find_first_of("\r\n") == std::string_view::npos) return message;
+    room.assign(message.substr(0, kept));
+    for (char& c : room)
         if (c == '\n' || c == '\r') c = ' ';
     if (kept < message.size())
-        line += "... (" + std::to_string(message.size() - kept) + " more characters)";
-    return line;
+        room += "... (" + std::to_string(message.size() - kept) + " more characters)";
+    return room;
 }
 
 uint64_t RepeatKey(LogLevel level, std::string_view message, const std::source_location& where) {
@@ -78,7 +80,8 @@ void Log::Exception(std::string_view message, Place where) { Write(LogLevel::Exc
 
 void Log::Write(LogLevel level, std::string_view message, Place where) {
     LogState& s = State();
-    const std::string text = OneLine(message);
+    std::string room;
+    const std::string_view text = OneLine(message, room);
     std::vector<std::pair<int, Sink>> sinks;
     {
         std::lock_guard<std::mutex> guard(s.Lock);
@@ -95,7 +98,8 @@ void Log::Write(LogLevel level, std::string_view message, Place where) {
         } else {
             ++repeat.Unwritten;
             if (std::chrono::duration<double>(now - repeat.LastWritten).count() >= s.RepeatSummarySeconds) {
-                written = text + " (" + std::to_string(repeat.Unwritten) + " more times)";
+                written.assign(text);
+                written += " (" + std::to_string(repeat.Unwritten) + " more times)";
                 repeat.Unwritten = 0;
                 repeat.LastWritten = now;
             }
@@ -112,8 +116,11 @@ void Log::Write(LogLevel level, std::string_view message, Place where) {
         }
         sinks = s.Sinks;
     }
-    // Sinks run outside the lock so that they may log themselves.
-    for (auto& [id, sink] : sinks) sink(level, text);
+    // Sinks run outside the lock so that they may log themselves. A repeat with no sink to
+    // take it allocates nothing.
+    if (sinks.empty()) return;
+    const std::string line(text);
+    for (auto& [id, sink] : sinks) sink(level, line);
 }
 
 void Log::ResetRepeats(double summarySeconds) {

@@ -52,12 +52,24 @@ bool BrickManager::ParseMapBoundText(std::string_view text, int uniqueId, std::v
 }
 
 std::string BrickManager::MapBoundText(int uniqueId, const std::vector<int>& values) {
-    std::string text = std::to_string(uniqueId) + "#";
+    std::string text;
+    WriteMapBoundText(uniqueId, values, text);
+    return text;
+}
+
+void BrickManager::WriteMapBoundText(int uniqueId, const std::vector<int>& values, std::string& text) {
+    char digits[16]; // an int32 with its sign
+    const auto append = [&text, &digits](int value) {
+        const auto [end, error] = std::to_chars(digits, digits + sizeof digits, value);
+        if (error == std::errc()) text.append(digits, end);
+    };
+    text.clear();
+    append(uniqueId);
+    text += '#';
     for (size_t i = 0; i < values.size(); ++i) {
         if (i > 0) text += '_';
-        text += std::to_string(values[i]);
+        append(values[i]);
     }
-    return text;
 }
 
 std::vector<int> BrickManager::DefaultData() {
@@ -76,7 +88,8 @@ std::vector<int> BrickManager::LoadData() {
 }
 
 void BrickManager::Save(const std::vector<int>& values) {
-    SettingsStore::SetString(PlayerPrefKeys::BrickData, MapBoundText(UniqueID, values));
+    WriteMapBoundText(UniqueID, values, _savedText);
+    SettingsStore::SetString(PlayerPrefKeys::BrickData, _savedText);
 }
 
 void BrickManager::SaveData() {

@@ -40,6 +40,9 @@ public:
     // not a whole int32.
     static bool ParseMapBoundText(std::string_view text, int uniqueId, std::vector<int>& values);
     static std::string MapBoundText(int uniqueId, const std::vector<int>& values);
+    // The same text written into text, which keeps its room: once it has held a text as long,
+    // writing another allocates nothing (the save after each hit).
+    static void WriteMapBoundText(int uniqueId, const std::vector<int>& values, std::string& text);
 
     // The map's bricks as the map builds them ("Brick_<index>" children of its root, the mesh on
     // their "Visual" child): a Brick on each, with the description's hits as its default health,
@@ -83,4 +86,5 @@ private:
     std::vector<Platform::Ref<Platform::SceneObject>> _collisionParticlePool;
     std::vector<Platform::Ref<Platform::SceneObject>> _demolishParticlePool;
     std::vector<int> _values;
+    std::string _savedText; // the saved text's room, reused by every save
 };

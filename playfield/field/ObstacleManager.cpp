@@ -95,7 +95,8 @@ std::vector<int> ObstacleManager::LoadData() {
 }
 
 void ObstacleManager::SaveData(const std::vector<int>& values) {
-    SettingsStore::SetString(PlayerPrefKeys::ObstacleData, BrickManager::MapBoundText(UniqueID, values));
+    BrickManager::WriteMapBoundText(UniqueID, values, _savedText);
+    SettingsStore::SetString(PlayerPrefKeys::ObstacleData, _savedText);
 }
 
 const std::vector<int>& ObstacleManager::ActiveObstacleValueList() {

@@ -70,5 +70,6 @@ private:
 
     std::vector<Platform::Ref<Platform::SceneObject>> _collisionParticleSystemPool;
     std::vector<int> _values;
+    std::string _savedText; // the saved text's room, reused by every save
     mutable bool _tableWarned = false; // once per set-up
 };

@@ -5,6 +5,7 @@
 
 #include "platform/haptics/Haptics.h"
 #include "platform/log/Log.h"
+#include "tests/support/AllocationCounter.h"
 
 using namespace Platform;
 
@@ -31,6 +32,19 @@ TEST_F(HapticsTest, EveryPresetLogsItsName) {
         EXPECT_EQ(capture.Records()[0].Level, LogLevel::Info);
         EXPECT_EQ(capture.Records()[0].Message, line);
     }
+}
+
+// The playfield plays a haptic on every hit of a brick or an obstacle: once a preset's line has
+// been written, playing it again builds no text (and with no sink, the log keeps none).
+TEST_F(HapticsTest, PlayingAPresetAgainAllocatesNothing) {
+    Log::SetConsoleLevel(LogLevel::Error);
+    for (HapticPreset preset : {HapticPreset::SoftImpact, HapticPreset::HeavyImpact, HapticPreset::MediumImpact}) {
+        Haptics::Play(preset);
+        AllocationCounter::Start();
+        for (int i = 0; i < 50; ++i) Haptics::Play(preset);
+        EXPECT_EQ(AllocationCounter::Stop(), 0) << Haptics::PresetName(preset);
+    }
+    Log::SetConsoleLevel(LogLevel::Info);
 }
 
 TEST_F(HapticsTest, SwitchOffPlaysNothingUntilSwitchedBackOn) {

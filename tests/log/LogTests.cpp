@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/log/Log.h"
+#include "tests/support/AllocationCounter.h"
 
 using Platform::Log;
 using Platform::LogCapture;
@@ -76,6 +77,27 @@ TEST_F(LogTest, ARecordIsOneLineOfReadableLength) {
     EXPECT_NE(lines[1].find("(1047582 more characters)"), std::string::npos) << lines[1].substr(990);
     ASSERT_EQ(capture.Records().size(), 2u);
     EXPECT_EQ(capture.Records()[1].Message.size(), lines[1].size() - std::string("[error] ").size());
+}
+
+// A line said again and again (a haptic on every hit of a playfield piece) costs no heap
+// allocation once it has been written, as long as no sink takes the records; a line that has to
+// be made into one line still is.
+TEST_F(LogTest, ARepeatOfAOneLineMessageWithNoSinkAllocatesNothing) {
+    const std::string longLine = "a one-line message well beyond a short string's room " + std::string(200, 'x');
+    // One place says it (a repeat is a message from the same place).
+    const auto say = [](const std::string& message) { Log::Info(message); };
+    for (const std::string& message : {std::string("short"), longLine}) {
+        say(message);
+        AllocationCounter::Start();
+        for (int i = 0; i < 100; ++i) say(message);
+        EXPECT_EQ(AllocationCounter::Stop(), 0) << message.size() << " characters";
+    }
+    LogCapture capture;
+    Log::Info(longLine);
+    Log::Info("first\nsecond");
+    ASSERT_EQ(capture.Records().size(), 2u);
+    EXPECT_EQ(capture.Records()[0].Message, longLine) << "a sink still sees every record";
+    EXPECT_EQ(capture.Records()[1].Message, "first second");
 }
 
 } // namespace

@@ -293,4 +293,18 @@ TEST_F(BrickPlayTest, HitAndBurstEffectsAreReusedFromTheirPools) {
     EXPECT_EQ(StoredBricks(), "");
 }
 
+// Every hit rewrites the saved text; with many bricks of many points the text is long, and a
+// hit (its point, label, effect from the pool and save) still allocates nothing once the
+// effects have ended and the text has had its room.
+TEST_F(BrickPlayTest, HitsOfManyBricksWithLongSavedTextsAllocateNothing) {
+    BuildMap(4, 0, std::vector<BrickPlan>(6, BrickPlan{100, -1}));
+    for (int i = 0; i < 6; ++i) Hit(BrickAt(i));
+    Advance(2.0); // the hit effects have ended
+    AllocationCounter::Start();
+    for (int i = 0; i < 6; ++i) Hit(BrickAt(i));
+    EXPECT_EQ(AllocationCounter::Stop(), 0);
+    EXPECT_EQ(StoredBricks(), "4#98_98_98_98_98_98");
+    EXPECT_EQ(BrickAt(5).healthText->GetText(), "98");
+}
+
 } // namespace

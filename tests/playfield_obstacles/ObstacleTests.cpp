@@ -307,4 +307,19 @@ TEST_F(ObstacleTest, FramesOfStandingObstaclesAllocateNothing) {
     EXPECT_EQ(AllocationCounter::Stop(), 0);
 }
 
+// A counted hit (its point, label, punch, effect from the pool and save) allocates nothing once
+// the effects have ended and the saved text (six obstacles: longer than a short string) has
+// had its room.
+TEST_F(ObstacleTest, CountedHitsAllocateNothingOnceTheEffectsAreBack) {
+    Build(6);
+    _manager->Initialize(5);
+    NumboControllerBase* ball = MakeBall({0.f, 30.f, 0.f});
+    for (int i = 0; i < 6; ++i) Hit(At(i), *ball, Above(At(i)));
+    Advance(1.0); // punches done, effects ended and back in the pool, guards armed again
+    AllocationCounter::Start();
+    for (int i = 0; i < 6; ++i) Hit(At(i), *ball, Above(At(i)));
+    EXPECT_EQ(AllocationCounter::Stop(), 0);
+    EXPECT_EQ(Stored(), "5#23_48_68_98_123_148");
+}
+
 } // namespace
