@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <string>
 
 #include "platform/math/Color.h"
 #include "platform/particles/ParticleSystem.h"
 #include "platform/scene/Ref.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
+#include "playfield/field/CrackCanvas.h"
+#include "playfield/field/FieldBurst.h"
 
 using namespace Platform;
 
@@ -16,20 +19,6 @@ namespace {
 
 constexpr float Pi = 3.14159265358979f;
 
-// A fixed sequence, so every run draws the same cracks.
-class CrackRandom {
-public:
-    float Next() {
-        _state ^= _state << 13;
-        _state ^= _state >> 17;
-        _state ^= _state << 5;
-        return static_cast<float>(_state >> 8) * (1.f / 16777216.f);
-    }
-    float Range(float min, float max) { return min + (max - min) * Next(); }
-
-private:
-    uint32_t _state = 0x2545F491u;
-};
 
 // One crack: a bent line from its start, shown from the stage it appears in, and drawn a little
 // longer at each later stage until it has its whole length.
@@ -40,7 +29,7 @@ struct Crack {
 };
 
 std::vector<Crack> PlanCracks() {
-    CrackRandom random;
+    CrackCanvas::Random random(0x2545F491u);
     std::vector<Crack> cracks;
     const float w = static_cast<float>(BrickLook::CrackTextureWidth);
     const float h = static_cast<float>(BrickLook::CrackTextureHeight);
@@ -86,70 +75,17 @@ std::vector<Crack> PlanCracks() {
     return cracks;
 }
 
-// Darkens the pixels along a segment: a soft line of the given half width.
-void Stamp(std::vector<float>& alpha, float x0, float y0, float x1, float y1, float width) {
-    const int w = BrickLook::CrackTextureWidth, h = BrickLook::CrackTextureHeight;
-    const float length = std::hypot(x1 - x0, y1 - y0);
-    const int steps = std::max(1, static_cast<int>(length * 2.f));
-    for (int s = 0; s <= steps; ++s) {
-        const float t = static_cast<float>(s) / static_cast<float>(steps);
-        const float cx = x0 + (x1 - x0) * t, cy = y0 + (y1 - y0) * t;
-        const int reach = static_cast<int>(std::ceil(width + 1.f));
-        for (int py = static_cast<int>(cy) - reach; py <= static_cast<int>(cy) + reach; ++py)
-            for (int px = static_cast<int>(cx) - reach; px <= static_cast<int>(cx) + reach; ++px) {
-                if (px < 0 || py < 0 || px >= w || py >= h) continue;
-                const float d = std::hypot(static_cast<float>(px) + 0.5f - cx, static_cast<float>(py) + 0.5f - cy);
-                const float a = std::clamp(width + 0.5f - d, 0.f, 1.f);
-                float& cell = alpha[static_cast<size_t>(py * w + px)];
-                cell = std::max(cell, a);
-            }
-    }
-}
-
 std::shared_ptr<Texture> DrawStage(const std::vector<Crack>& cracks, int stage) {
-    const int w = BrickLook::CrackTextureWidth, h = BrickLook::CrackTextureHeight;
-    std::vector<float> alpha(static_cast<size_t>(w * h), 0.f);
+    CrackCanvas canvas(BrickLook::CrackTextureWidth, BrickLook::CrackTextureHeight);
     for (const Crack& c : cracks) {
         if (c.FirstStage > stage) continue;
         // Half its length in the stage it appears, all of it from the next one on.
         const size_t segments = c.Points.size() / 2 - 1;
         const size_t shown = c.FirstStage == stage ? std::max<size_t>(1, (segments + 1) / 2) : segments;
         for (size_t i = 0; i < shown && i < segments; ++i)
-            Stamp(alpha, c.Points[i * 2], c.Points[i * 2 + 1], c.Points[i * 2 + 2], c.Points[i * 2 + 3], c.Width);
+            canvas.Stamp(c.Points[i * 2], c.Points[i * 2 + 1], c.Points[i * 2 + 2], c.Points[i * 2 + 3], c.Width);
     }
-    std::vector<uint8_t> pixels(static_cast<size_t>(w * h * 4));
-    for (size_t i = 0; i < alpha.size(); ++i) {
-        pixels[i * 4 + 0] = 38;
-        pixels[i * 4 + 1] = 30;
-        pixels[i * 4 + 2] = 26;
-        pixels[i * 4 + 3] = static_cast<uint8_t>(std::lround(alpha[i] * 230.f));
-    }
-    auto texture = Texture::FromPixels(w, h, TextureFormat::Rgba8, pixels.data(), pixels.size());
-    if (texture) texture->Name = "BrickCracks" + std::to_string(stage);
-    return texture;
-}
-
-ParticleSystem* Chips(SceneObject& object, const Color& color, int count, float speedMin, float speedMax, float size,
-                      float gravity) {
-    auto* p = object.AddComponent<ParticleSystem>();
-    p->Main.Duration = 0.3f;
-    p->Main.Looping = false;
-    p->Main.StartLifetime = ParticleSystem::Range(0.3f, 0.6f);
-    p->Main.StartSpeed = ParticleSystem::Range(speedMin, speedMax);
-    p->Main.StartSize = ParticleSystem::Range(size * 0.5f, size);
-    p->Main.StartColor = color;
-    p->Main.GravityModifier = gravity;
-    p->Main.Space = ParticleSystem::SimulationSpace::World;
-    p->Main.MaxParticles = count;
-    p->Main.PlayOnAwake = false;
-    p->Main.OnStop = ParticleSystem::StopAction::None;
-    p->Emission.RateOverTime = 0.f;
-    p->Emission.Bursts = {ParticleSystem::Burst{0.f, count, 1, 0.01f}};
-    p->Shape.Type = ParticleSystem::ShapeType::Sphere;
-    p->Shape.Radius = 0.3f;
-    p->SizeOverLifetime.Enabled = true;
-    p->ColorOverLifetime.Enabled = true;
-    return p;
+    return canvas.ToTexture(38, 30, 26, 230.f, "BrickCracks" + std::to_string(stage));
 }
 
 // A template kept across maps; made again once the scene's templates are gone.
@@ -162,21 +98,21 @@ SceneObject* Kept(Ref<SceneObject>& kept, SceneObject* (*make)()) {
 
 SceneObject* MakeHitEffect() {
     SceneObject* root = Scene::CreateTemplate("BrickHit");
-    ParticleSystem* chips = Chips(*root, Color(0.95f, 0.9f, 0.78f, 1.f), 10, 3.f, 7.f, 0.28f, 1.f);
+    ParticleSystem* chips = FieldBurst::Add(*root, Color(0.95f, 0.9f, 0.78f, 1.f), 10, 3.f, 7.f, 0.28f, 1.f, 0.6f);
     chips->Main.OnStop = ParticleSystem::StopAction::Disable; // back to the pool
     SceneObject* dust = Scene::CreateTemplate("Dust", root);
-    Chips(*dust, Color(0.85f, 0.82f, 0.78f, 0.6f), 6, 0.5f, 1.5f, 0.6f, 0.f);
+    FieldBurst::Add(*dust, Color(0.85f, 0.82f, 0.78f, 0.6f), 6, 0.5f, 1.5f, 0.6f, 0.f, 0.6f);
     return root;
 }
 
 SceneObject* MakeBurstEffect() {
     SceneObject* root = Scene::CreateTemplate("BrickBurst");
-    ParticleSystem* chunks = Chips(*root, Color(0.95f, 0.88f, 0.7f, 1.f), 36, 6.f, 14.f, 0.55f, 1.6f);
+    ParticleSystem* chunks = FieldBurst::Add(*root, Color(0.95f, 0.88f, 0.7f, 1.f), 36, 6.f, 14.f, 0.55f, 1.6f, 0.6f);
     chunks->Shape.Radius = 1.f;
     chunks->Main.StartLifetime = ParticleSystem::Range(0.5f, 0.9f);
     chunks->Main.OnStop = ParticleSystem::StopAction::Disable; // back to the pool
     SceneObject* dust = Scene::CreateTemplate("Dust", root);
-    ParticleSystem* puff = Chips(*dust, Color(0.8f, 0.78f, 0.74f, 0.7f), 18, 1.f, 3.f, 1.4f, 0.f);
+    ParticleSystem* puff = FieldBurst::Add(*dust, Color(0.8f, 0.78f, 0.74f, 0.7f), 18, 1.f, 3.f, 1.4f, 0.f, 0.6f);
     puff->Shape.Radius = 1.2f;
     return root;
 }
