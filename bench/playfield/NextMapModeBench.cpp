@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include "app/EngineRuntime.h"
+#include "bench/playfield/BallSupply.h"
 #include "app/GameScene.h"
 #include "core/config/GameConfigs.h"
 #include "core/game/GameManager.h"
@@ -102,23 +103,9 @@ struct Game {
         Screen->nextMapCurrencyButton->Object().SetActive(!tasks);
     }
 
-    int Live() const {
-        int live = 0;
-        for (const auto& ref : Balls->ActiveNumboControllers)
-            if (ref.Get() != nullptr) ++live;
-        return live;
-    }
-    int TopUp(int count) {
-        int made = 0;
-        const Platform::Rect& r = Balls->SafeRectConstraint();
-        std::uniform_real_distribution<float> x(r.XMin() + 0.05f * r.width, r.XMax() - 0.05f * r.width);
-        std::uniform_real_distribution<float> y(r.YMin() + 0.3f * r.height, r.YMax() - 0.05f * r.height);
-        for (int live = Live(); live < count; ++live, ++made)
-            if (Balls->CreateNumboController(1.f, 0.f, Platform::Vector3(0.f, -1.f, 0.f),
-                                             Platform::Vector3(x(Random), y(Random), 0.f)) == nullptr)
-                break;
-        return made;
-    }
+    int Live() const { return BallSupply::Live(*Balls); }
+    // Tops the balls in play up to count at random points of the map's rectangle.
+    int TopUp(int count) { return BallSupply::TopUp(*Balls, count, Random); }
 };
 
 void BM_TaskModeVsPurchaseMode(benchmark::State& state) {

@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "app/EngineRuntime.h"
+#include "bench/playfield/BallSupply.h"
 #include "bench/support/RawBulletWorld.h"
 #include "core/config/GameConfigs.h"
 #include "core/constants/TagsAndLayers.h"
@@ -162,24 +163,9 @@ struct Game {
         }
         return balls > 0 ? static_cast<double>(resting) / balls : 0.0;
     }
-    int Live() const {
-        int live = 0;
-        for (const auto& ref : Manager->ActiveNumboControllers)
-            if (ref.Get() != nullptr) ++live;
-        return live;
-    }
+    int Live() const { return BallSupply::Live(*Manager); }
     // Tops the balls in play up to count at random points of the map's rectangle.
-    int TopUp(int count) {
-        int made = 0;
-        const Platform::Rect& r = Manager->SafeRectConstraint();
-        std::uniform_real_distribution<float> x(r.XMin() + 0.05f * r.width, r.XMax() - 0.05f * r.width);
-        std::uniform_real_distribution<float> y(r.YMin() + 0.3f * r.height, r.YMax() - 0.05f * r.height);
-        for (int live = Live(); live < count; ++live, ++made)
-            if (Manager->CreateNumboController(1.f, 0.f, Platform::Vector3(0.f, -1.f, 0.f),
-                                               Platform::Vector3(x(Random), y(Random), 0.f)) == nullptr)
-                break;
-        return made;
-    }
+    int TopUp(int count) { return BallSupply::TopUp(*Manager, count, Random); }
 };
 
 // The engine layer's damping per step for a drag (as the physics world sets it).

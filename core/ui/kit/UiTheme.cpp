@@ -109,6 +109,21 @@ GenericExtendedButton* UiTheme::MakeExtendedButton(RectTransform& parent, std::s
     return button;
 }
 
+Image* UiTheme::MakeProgressBar(RectTransform& bar, float radius, float inset) {
+    MakePanel(bar, "Track", PanelLight, radius)->RaycastTarget = false;
+    RectTransform& fillRect = MakeRect(bar, "Fill");
+    Stretch(fillRect, inset);
+    auto* fill = fillRect.Object().AddComponent<Image>();
+    fill->SetSprite(Sprites::White());
+    fill->SetType(ImageType::Filled);
+    fill->SetFillMethod(FillMethod::Horizontal);
+    fill->SetFillOrigin(Image::OriginHorizontalLeft);
+    fill->SetFillAmount(0.f);
+    fill->SetColor(Accent);
+    fill->RaycastTarget = false;
+    return fill;
+}
+
 ImageToggle* UiTheme::MakeToggle(RectTransform& parent, std::string name, const Sprite& offSprite,
                                  const Sprite& onSprite, const Color& color) {
     RectTransform& rect = MakeRect(parent, std::move(name));

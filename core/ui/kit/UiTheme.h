@@ -115,6 +115,9 @@ public:
     static ImageToggle* MakeToggle(Platform::RectTransform& parent, std::string name,
                                    const Platform::Sprite& offSprite = {}, const Platform::Sprite& onSprite = {},
                                    const Platform::Color& color = Accent);
+    // A progress bar over bar: a rounded track of the radius and, inset inside it, the fill (an
+    // Accent image filled from the left, at 0), which it returns for the caller to move.
+    static Platform::Image* MakeProgressBar(Platform::RectTransform& bar, float radius, float inset);
     // The label a MakeButton / MakeExtendedButton made (the child "Label"), or nullptr.
     static Platform::Text* ButtonLabel(const GenericButton& button);
 

@@ -70,18 +70,7 @@ SceneObject* NextMapAchievementPopupItem::CreateTemplate() {
     bar.SetPivot({0.5f, 0.f});
     bar.SetOffsetMin({TextLeft, UiTheme::Padding});
     bar.SetOffsetMax({-UiTheme::Padding, UiTheme::Padding + BarHeight});
-    UiTheme::MakePanel(bar, "Track", UiTheme::PanelLight, BarHeight * 0.5f)->RaycastTarget = false;
-    RectTransform& fillRect = UiTheme::MakeRect(bar, "Fill");
-    UiTheme::Stretch(fillRect, 5.f);
-    auto* fill = fillRect.Object().AddComponent<Image>();
-    fill->SetSprite(Sprites::White());
-    fill->SetType(ImageType::Filled);
-    fill->SetFillMethod(FillMethod::Horizontal);
-    fill->SetFillOrigin(Image::OriginHorizontalLeft);
-    fill->SetFillAmount(0.f);
-    fill->SetColor(UiTheme::Accent);
-    fill->RaycastTarget = false;
-    item->progressFillImage = fill;
+    item->progressFillImage = UiTheme::MakeProgressBar(bar, BarHeight * 0.5f, 5.f);
     return root;
 }
 

@@ -123,18 +123,7 @@ LoadingPanel* BuildLoading(RectTransform& screen, float duration) {
 
     RectTransform& bar = UiTheme::MakeRect(root, "ProgressBar");
     UiTheme::AnchorAt(bar, {0.5f, 0.22f}, {720.f, 56.f});
-    UiTheme::MakePanel(bar, "Track", UiTheme::PanelLight, 28.f)->RaycastTarget = false;
-    RectTransform& fillRect = UiTheme::MakeRect(bar, "Fill");
-    UiTheme::Stretch(fillRect, 8.f);
-    auto* fill = fillRect.Object().AddComponent<Image>();
-    fill->SetSprite(Sprites::White());
-    fill->SetType(ImageType::Filled);
-    fill->SetFillMethod(FillMethod::Horizontal);
-    fill->SetFillOrigin(Image::OriginHorizontalLeft);
-    fill->SetFillAmount(0.f);
-    fill->SetColor(UiTheme::Accent);
-    fill->RaycastTarget = false;
-    panel->progressFill = fill;
+    panel->progressFill = UiTheme::MakeProgressBar(bar, 28.f, 8.f);
     RectTransform& loadingRect = UiTheme::MakeRect(root, "LoadingText");
     UiTheme::AnchorAt(loadingRect, {0.5f, 0.22f}, {600.f, 60.f}, {0.f, -80.f});
     UiTheme::MakeLabel(loadingRect, "Label", "Loading...", UiTheme::FontSmall, UiTheme::TextMuted);
