@@ -16,6 +16,7 @@
 #include "core/ui/panels/GameScreens.h"
 #include "core/ui/panels/GameplayPanel.h"
 #include "core/utilities/GenericUtilities.h"
+#include "economy/income/PassiveIncomeCalculator.h"
 #include "economy/income/PreviousEarningsManager.h"
 #include "economy/upgradepanel/UpgradesInstaller.h"
 #include "marketing/MarketingConfigs.h"
@@ -140,6 +141,8 @@ void GameScene::Build() {
     auto* services = gameplayObject->AddComponent<SceneGameplayServices>();
     services->cameraController = cameraRig;
     services->previousEarningsManager = gameplayObject->AddComponent<PreviousEarningsManager>();
+    // The grinder's money per second, folded into the stored average offline income.
+    services->passiveIncomeCalculator = gameplayObject->AddComponent<PassiveIncomeCalculator>();
     services->wheelSystemManager = gameplayObject->AddComponent<Kaltro::Tallix::WheelSystem::WheelSystemManager>();
     // The playfield: balls in their visual forms, their splash pool and the sockets' bumper.
     auto* balls = gameplayObject->AddComponent<NumboManager>();

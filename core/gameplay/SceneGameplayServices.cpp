@@ -139,6 +139,8 @@ SlotManager* SceneGameplayServices::CurrentSlotManager() const {
 }
 
 void SceneGameplayServices::InitializeEconomy(GameplayController& controller) {
+    // The vault perks are upgrade kinds too: the upgrades strip lists them.
+    RegisterVaultItemTypes();
     _upgrades = std::make_unique<UpgradesController>();
     GameplayController* c = &controller;
     _upgrades->OnItemUpgraded.Subscribe(this, [c](UpgradeItemBase* item, int) {

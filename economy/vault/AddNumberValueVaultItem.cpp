@@ -1,17 +1,35 @@
 #include "economy/vault/AddNumberValueVaultItem.h"
 
 #include "core/config/GameConfigs.h"
+#include "platform/registry/TypeRegistry.h"
+#include "playfield/boardpanel/BoardPanel.h"
 
-int AddNumberValueVaultItem::MaxLevel() const {
-    return GameConfigs::Instance != nullptr ? GameConfigs::Instance->AddNumberValueVaultItemMaxLevel : 1;
-}
+PLATFORM_REGISTER_TYPE(AddNumberValueVaultItem, VaultItemBase)
 
-float AddNumberValueVaultItem::GetGameValueForLevel(int level) const {
-    return TableValue(GameConfigs::Current().AddNumberValueVaultItemChances, level, 0.f, "AddNumberValueVaultItemChances");
-}
+AddNumberValueVaultItem::AddNumberValueVaultItem() : VaultItemBase("AddNumberValueVaultItem") {}
+
+int AddNumberValueVaultItem::MaxLevel() const { return GameConfigs::Current().AddNumberValueVaultItemMaxLevel; }
+
+std::string AddNumberValueVaultItem::GetIconSprite() const { return GameConfigs::Current().AddNumberValueVaultItemIcon; }
 
 int AddNumberValueVaultItem::GetPriceForLevel(int level) const {
     return TablePrice(GameConfigs::Current().AddNumberValueVaultItemPriceList, level, "AddNumberValueVaultItemPriceList");
 }
 
-std::string AddNumberValueVaultItem::GetIconSprite() const { return GameConfigs::Current().AddNumberValueVaultItemIcon; }
+float AddNumberValueVaultItem::GetGameValueForLevel(int level) const {
+    return PerkValue(GameConfigs::Current().AddNumberValueVaultItemChances, level, "AddNumberValueVaultItemChances");
+}
+
+std::string AddNumberValueVaultItem::GetValueTextForLevel(int level) const {
+    std::string text;
+    float chance = 0.f;
+    BoardPanel::GetUpgradableLevelChanceInfo(GetGameValueForLevel(level), text, chance);
+    return FloatText(chance, "%");
+}
+
+std::string AddNumberValueVaultItem::GetDescriptionText() const {
+    std::string text;
+    float chance = 0.f;
+    BoardPanel::GetUpgradableLevelChanceInfo(GetGameValueForLevel(Level()), text, chance);
+    return Bold(GetPreValueText()) + " chance for getting bumper with power " + Bold(text);
+}

@@ -1,17 +1,29 @@
 #include "economy/vault/MultiplyChanceVaultItem.h"
 
 #include "core/config/GameConfigs.h"
+#include "platform/registry/TypeRegistry.h"
 
-int MultiplyChanceVaultItem::MaxLevel() const {
-    return GameConfigs::Instance != nullptr ? GameConfigs::Instance->MultiplyChanceVaultItemMaxLevel : 1;
-}
+PLATFORM_REGISTER_TYPE(MultiplyChanceVaultItem, VaultItemBase)
 
-float MultiplyChanceVaultItem::GetGameValueForLevel(int level) const {
-    return TableValue(GameConfigs::Current().MultiplyChanceVaultItemExtraChance, level, 0.f, "MultiplyChanceVaultItemExtraChance");
-}
+MultiplyChanceVaultItem::MultiplyChanceVaultItem() : VaultItemBase("MultiplyChanceVaultItem") {}
+
+int MultiplyChanceVaultItem::MaxLevel() const { return GameConfigs::Current().MultiplyChanceVaultItemMaxLevel; }
+
+std::string MultiplyChanceVaultItem::GetIconSprite() const { return GameConfigs::Current().MultiplyChanceVaultItemIcon; }
 
 int MultiplyChanceVaultItem::GetPriceForLevel(int level) const {
     return TablePrice(GameConfigs::Current().MultiplyChanceVaultItemPriceList, level, "MultiplyChanceVaultItemPriceList");
 }
 
-std::string MultiplyChanceVaultItem::GetIconSprite() const { return GameConfigs::Current().MultiplyChanceVaultItemIcon; }
+float MultiplyChanceVaultItem::GetGameValueForLevel(int level) const {
+    return PerkValue(GameConfigs::Current().MultiplyChanceVaultItemExtraChance, level, "MultiplyChanceVaultItemExtraChance");
+}
+
+std::string MultiplyChanceVaultItem::GetValueTextForLevel(int level) const {
+    const float chance = GameConfigs::Current().MultiplyOperationSpawnChance + GetGameValueForLevel(level);
+    return std::to_string(RoundToInt(static_cast<double>(chance))) + "%";
+}
+
+std::string MultiplyChanceVaultItem::GetDescriptionText() const {
+    return Bold(GetPreValueText()) + " chance for getting multiply bumper";
+}

@@ -174,7 +174,7 @@ void BoardPanel::AddNumberRewardedButton_AddNumber() {
     ChangeAddNumberRewardedButtonNumber();
 }
 
-void BoardPanel::GetUpgradableLevelChanceInfo(float chanceFactor, std::string& text, float& chance) const {
+void BoardPanel::GetUpgradableLevelChanceInfo(float chanceFactor, std::string& text, float& chance) {
     int steps = 0;
     float remaining = 0.f;
     // Only the split is wanted: a fixed draw, so no shared random number is used up.

@@ -92,7 +92,7 @@ public:
     void AddNumberRewardedButton_AddNumber();
     // The add-number perk's texts: "<addition label> or <multiplication label>" of level
     // s + 1 for the factor's whole steps s, and the remaining chance.
-    void GetUpgradableLevelChanceInfo(float chanceFactor, std::string& text, float& chance) const;
+    static void GetUpgradableLevelChanceInfo(float chanceFactor, std::string& text, float& chance);
 
     // The operation for a draw d (0..99) and a chance: Multiplication when d <= the chance
     // rounded half to even, else Addition.

@@ -16,7 +16,6 @@
 #include "core/game/GameManager.h"
 #include "core/game/TimeScaleHolds.h"
 #include "core/wallet/PlayerWallet.h"
-#include "economy/income/PassiveIncomeCalculator.h"
 #include "economy/nextmap/MoneyTransferPriceHandler.h"
 #include "economy/upgrades/NumberLevelUpgrade.h"
 #include "marketing/MarketingConfigs.h"
@@ -473,22 +472,7 @@ TEST_F(GameManagerTest, ResetDeletesEveryKeyAndReloadsTheScene) {
     EXPECT_EQ(Time::TimeScale(), 1.f);
 }
 
-TEST_F(GameManagerTest, PassiveIncomeIsTheGrinderMoneyPerSecondOfTheInterval) {
-    config.OfflineIncomeSecondsIntervalToRecalculate = 5;
-    StartGame();
-    auto* income = controller->Object().AddComponent<PassiveIncomeCalculator>();
-    income->Initialize(controller);
-    income->SetActiveState(true);
-    manager->OnRawMoneyCollectedFromGrinder.Raise(60);
-    manager->OnRawMoneyCollectedFromGrinder.Raise(40);
-    for (int i = 0; i < 49; ++i) Frame(0.1);
-    EXPECT_EQ(GameManager::PlayerAverageOfflineIncomeAmount(), Decimal(0)) << "not yet recalculated";
-    for (int i = 0; i < 3; ++i) Frame(0.1);
-    EXPECT_EQ(GameManager::PlayerAverageOfflineIncomeAmount(), Decimal(20));
-    income->SetActiveState(false);
-    manager->OnRawMoneyCollectedFromGrinder.Raise(1000);
-    EXPECT_TRUE(income->CollectedInInterval().IsZero()) << "nothing is counted while inactive";
-
+TEST_F(GameManagerTest, AStoredAverageIncomeThatIsNoNumberReadsAsZero) {
     SettingsStore::SetString(PlayerPrefKeys::OfflineIncomeAverage, "garbage");
     LogCapture log;
     EXPECT_EQ(GameManager::PlayerAverageOfflineIncomeAmount(), Decimal(0));

@@ -52,8 +52,8 @@ TEST_F(NeighbourServicesTest, VaultPerksAreWorthNothingUntilAcquired) {
     auto* perk = vault.GetVaultItem<GoldOreDropChanceVaultItem>();
     ASSERT_NE(perk, nullptr);
     EXPECT_FLOAT_EQ(perk->GameValueFloat(), 0.f);
-    EXPECT_FALSE(vault.TryBuy(*perk)) << "no gold wallet";
-    perk->SetAcquired(true);
+    EXPECT_FALSE(vault.UnlockNewVaultItem()) << "no gold wallet";
+    perk->SetAsAcquired();
     EXPECT_EQ(SettingsStore::GetInt("GoldOreDropChanceVaultItem_AcquiredState", 0), 1);
     EXPECT_FLOAT_EQ(perk->GameValueFloat(), 1.f);
 }
