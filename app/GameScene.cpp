@@ -16,6 +16,7 @@
 #include "core/ui/panels/GameScreens.h"
 #include "core/ui/panels/GameplayPanel.h"
 #include "core/utilities/GenericUtilities.h"
+#include "economy/boosts/BoostManager.h"
 #include "economy/income/PassiveIncomeCalculator.h"
 #include "economy/income/PreviousEarningsManager.h"
 #include "economy/upgradepanel/UpgradesInstaller.h"
@@ -144,6 +145,8 @@ void GameScene::Build() {
     // The grinder's money per second, folded into the stored average offline income.
     services->passiveIncomeCalculator = gameplayObject->AddComponent<PassiveIncomeCalculator>();
     services->wheelSystemManager = gameplayObject->AddComponent<Kaltro::Tallix::WheelSystem::WheelSystemManager>();
+    // The five timed boosts; a gift box's reward starts one of them.
+    services->boostManager = gameplayObject->AddComponent<BoostManager>();
     // The playfield: balls in their visual forms, their splash pool and the sockets' bumper.
     auto* balls = gameplayObject->AddComponent<NumboManager>();
     balls->numboControllerTemplates = {NumboTemplates::CreateNumboController(), NumboTemplates::CreateNumboBouncyController(),

@@ -19,6 +19,9 @@
 
 class GameplayController;
 class Level;
+class PlayerWallet;
+class SlotManagerBase;
+class VaultManager;
 
 class GameplayServices {
 public:
@@ -67,6 +70,15 @@ public:
     virtual void SetMysteryBoxesActive(bool active) = 0;
     // BoostManager::GiveRandomBoostAsGift (a gift box was opened).
     virtual void GiveRandomBoostAsGift() = 0;
+    // What the boosts act on and pay with (neutral: none): the vault's perks, the gold wallet,
+    // and the current normal map's socket manager and spouts (none between maps and on a
+    // bonus map): the spouts' count, FaucetBase::ActivateBoost(multiplier) and EndBoost on each.
+    virtual VaultManager* Vault() const { return nullptr; }
+    virtual PlayerWallet* GoldCurrencyWallet() { return nullptr; }
+    virtual SlotManagerBase* CurrentSocketManager() { return nullptr; }
+    virtual int CurrentFaucetCount() { return 0; }
+    virtual void ActivateCurrentFaucetsBoost(float) {}
+    virtual void EndCurrentFaucetsBoost() {}
     // Gift boxes, mystery boxes, TNT, money pins, passive income, in that order.
     virtual void SetFieldGeneratorsActive(bool active) = 0;
     virtual void SetWheelSystemActive(bool active, bool everything) = 0;

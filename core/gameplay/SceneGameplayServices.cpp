@@ -609,6 +609,30 @@ void SceneGameplayServices::GiveRandomBoostAsGift() {
     if (boostManager != nullptr) boostManager->GiveRandomBoostAsGift();
 }
 
+PlayerWallet* SceneGameplayServices::GoldCurrencyWallet() { return _gold ? &_gold->PlayerIAPCurrencyWallet() : nullptr; }
+
+SlotManagerBase* SceneGameplayServices::CurrentSocketManager() { return CurrentSlotManager(); }
+
+int SceneGameplayServices::CurrentFaucetCount() {
+    if (_level == nullptr || !_levelLife) return 0;
+    int count = 0;
+    for (const auto& ref : _faucets)
+        if (ref.Get() != nullptr) ++count;
+    return count;
+}
+
+void SceneGameplayServices::ActivateCurrentFaucetsBoost(float multiplier) {
+    if (_level == nullptr || !_levelLife) return;
+    for (const auto& ref : _faucets)
+        if (auto* faucet = static_cast<FaucetBase*>(ref.Get())) faucet->ActivateBoost(multiplier);
+}
+
+void SceneGameplayServices::EndCurrentFaucetsBoost() {
+    if (_level == nullptr || !_levelLife) return;
+    for (const auto& ref : _faucets)
+        if (auto* faucet = static_cast<FaucetBase*>(ref.Get())) faucet->EndBoost();
+}
+
 void SceneGameplayServices::SetFieldGeneratorsActive(bool active) {
     if (giftBoxGenerator != nullptr) giftBoxGenerator->SetActiveState(active);
     SetMysteryBoxesActive(active);

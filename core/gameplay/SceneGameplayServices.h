@@ -114,7 +114,7 @@ public:
     UpgradesController* Upgrades() const { return _upgrades.get(); }
     NumboAchievementManager* Achievements() const { return _achievements.get(); }
     IAPCurrencyManager* GoldWallet() const { return _gold.get(); }
-    VaultManager* Vault() const { return _vault.get(); }
+    VaultManager* Vault() const override { return _vault.get(); }
 
     void InitializeEconomy(GameplayController& controller) override;
     void InitializeMapManagers(GameplayController& controller) override;
@@ -135,6 +135,12 @@ public:
     void SpawnBall(int startNumber, const SpoutPoint& spout) override;
     void SetMysteryBoxesActive(bool active) override;
     void GiveRandomBoostAsGift() override;
+    // The gold wallet (none before InitializeEconomy), CurrentSlotManager and the map's spouts.
+    PlayerWallet* GoldCurrencyWallet() override;
+    SlotManagerBase* CurrentSocketManager() override;
+    int CurrentFaucetCount() override;
+    void ActivateCurrentFaucetsBoost(float multiplier) override;
+    void EndCurrentFaucetsBoost() override;
     void SetFieldGeneratorsActive(bool active) override;
     void SetWheelSystemActive(bool active, bool everything) override;
     int HighestItemLevelForOperation(MathOperationType operation) override;

@@ -11,6 +11,7 @@
 #include "core/ui/panels/GameplayPanel.h"
 #include "core/ui/panels/UIManager.h"
 #include "core/wallet/PlayerWallet.h"
+#include "economy/boosts/BoostManager.h"
 #include "marketing/Ads/AdsManager.h"
 #include "marketing/MarketingManager.h"
 #include "marketing/dummy/RewardedDummyPanel.h"
@@ -133,6 +134,13 @@ TEST_F(FirstSession, TutorialStorageGiftBoxGoldAndMysteryBox) {
         << "a gift box";
     for (int tap = 0; tap < 40 && SettingsStore::GetInt("GiftBoxSaveData", 0) == 0; ++tap) {
         GiftBoxController* box = gifts->ActiveGiftBoxController.Get();
+    // Its reward: one of the timed boosts, started with its gift duration (10 s as shipped).
+    BoostManager* boosts = Services()->boostManager;
+    ASSERT_NE(boosts, nullptr);
+    int giftBoosts = 0;
+    for (BoostBase* boost : boosts->AllBoosts())
+        if (boost->IsInUse() && boost->CurrentEffectTotalDuration == 10.f) ++giftBoosts;
+    EXPECT_EQ(giftBoosts, 1) << "a gift boost runs";
         if (box == nullptr) break;
         const Platform::Vector3 p = Platform::Camera::Main()->WorldToScreenPoint(box->GetTransform().Position());
         ASSERT_TRUE(Tap({p.x, p.y}));
