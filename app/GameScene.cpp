@@ -20,6 +20,7 @@
 #include "economy/income/PassiveIncomeCalculator.h"
 #include "economy/income/PreviousEarningsManager.h"
 #include "economy/upgradepanel/UpgradesInstaller.h"
+#include "economy/vaultpanel/VaultInstaller.h"
 #include "marketing/MarketingConfigs.h"
 #include "marketing/MarketingManager.h"
 #include "platform/log/Log.h"
@@ -144,9 +145,9 @@ void GameScene::Build() {
     services->previousEarningsManager = gameplayObject->AddComponent<PreviousEarningsManager>();
     // The grinder's money per second, folded into the stored average offline income.
     services->passiveIncomeCalculator = gameplayObject->AddComponent<PassiveIncomeCalculator>();
-    services->wheelSystemManager = gameplayObject->AddComponent<Kaltro::Tallix::WheelSystem::WheelSystemManager>();
     // The five timed boosts; a gift box's reward starts one of them.
     services->boostManager = gameplayObject->AddComponent<BoostManager>();
+    services->wheelSystemManager = gameplayObject->AddComponent<Kaltro::Tallix::WheelSystem::WheelSystemManager>();
     // The playfield: balls in their visual forms, their splash pool and the sockets' bumper.
     auto* balls = gameplayObject->AddComponent<NumboManager>();
     balls->numboControllerTemplates = {NumboTemplates::CreateNumboController(), NumboTemplates::CreateNumboBouncyController(),
@@ -201,6 +202,7 @@ void GameScene::Build() {
         // The upgrades strip beside the grid and the offline-income card (before the tutorial,
         // which fades them).
         UpgradesInstaller::Install(*built.Gameplay);
+        VaultInstaller::Install(*built.Gameplay, [servicesRef] { return servicesRef ? servicesRef->Vault() : nullptr; });
         // The first-play tutorial over the gameplay screen; the mystery box waits for its end.
         TutorialInstaller::Install(*built.Gameplay, [servicesRef]() -> SlotManagerBase* {
             return servicesRef ? servicesRef->CurrentSlotManager() : nullptr;

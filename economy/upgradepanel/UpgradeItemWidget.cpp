@@ -68,7 +68,7 @@ void UpgradeItemWidget::InitializeVisuals(UpgradeItemBase& item) {
     _upgradeItem = &item;
     if (Platform::Text* title = titleText.Get()) title->SetText(item.Name());
     if (useEmbeddedVisuals) return;
-    const Platform::Color plate = UpgradeIconArt::BackgroundColor(item.GetBackgroundSprite());
+    const Platform::Color plate = UpgradeIconArt::PlateColor(item.GetBackgroundSprite(), item.GetIconSprite());
     if (Platform::Image* image = background.Get()) image->SetColor(plate);
     if (Platform::RectTransform* icon = iconImage.Get()) UpgradeIconArt::Draw(*icon, item.GetIconSprite(), plate);
 }

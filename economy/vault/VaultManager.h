@@ -30,6 +30,9 @@ public:
     PlayerWallet* UsedPlayerWallet() const { return _playerWallet; }
     // Sorted by Priority, ascending.
     const std::vector<std::unique_ptr<VaultItemBase>>& AllVaultItems() const { return _items; }
+    // Expires when the manager (and with it its perks) is gone: screens that outlive it check
+    // it before they let go of the perks' events.
+    std::weak_ptr<void> LifeToken() const { return _life; }
 
     // (perk, level as stored after the upgrade)
     Platform::Event<VaultItemBase*, int> OnItemUpgraded;
@@ -77,4 +80,5 @@ private:
 
     PlayerWallet* _playerWallet = nullptr;
     std::vector<std::unique_ptr<VaultItemBase>> _items;
+    std::shared_ptr<char> _life = std::make_shared<char>(0);
 };

@@ -24,6 +24,9 @@ public:
     Platform::Event<>* WheelTutorialCompletedEvent() override { return Inner().WheelTutorialCompletedEvent(); }
     void ShowWheelTutorial() override { Inner().ShowWheelTutorial(); }
     void SetIsWheelTutorialActive(bool active) override { Inner().SetIsWheelTutorialActive(active); }
+    bool CanShowVaultButton() override { return Inner().CanShowVaultButton(); }
+    Platform::Event<>* VaultBecameVisibleEvent() override { return Inner().VaultBecameVisibleEvent(); }
+    void StartVaultButtonAttention() override { Inner().StartVaultButtonAttention(); }
     void UnloadLevel() override { Inner().UnloadLevel(); }
     void SetWheelOverlayActive(bool active) override { Inner().SetWheelOverlayActive(active); }
     void SetMineOverlayActive(bool active) override { Inner().SetMineOverlayActive(active); }

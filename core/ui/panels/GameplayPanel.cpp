@@ -152,6 +152,15 @@ void GameplayPanel::OnInitialize() {
     }
     SetButtonActive(shopButton, configs != nullptr && configs->EnableIAPShop);
     if (UIPanel* shop = shopPanel.Get()) shop->Initialize(manager);
+    // 6. The vault's availability is listened to before the vault panel's initialisation,
+    // whose own check may already raise it (the handler checks this panel's life; the vault
+    // panel drops its listeners when it goes).
+    if (Platform::Event<>* visible = Links().VaultBecameVisibleEvent()) {
+        std::weak_ptr<void> life = LifeToken();
+        visible->Subscribe(this, [this, life] {
+            if (!life.expired()) VaultPanel_OnVaultPanelBecameVisible();
+        });
+    }
     for (UIPanel* panel : {vaultPanel.Get(), static_cast<UIPanel*>(nextMapAchievementPopup.Get()), mineLiveEventPopup.Get()}) {
         if (panel == nullptr) continue;
         panel->Initialize(manager);
@@ -256,7 +265,7 @@ void GameplayPanel::OnShowPanel() {
         const bool shop = configs != nullptr && configs->EnableIAPShop;
         SetButtonActive(shopButton, shop);
         SetButtonActive(quickStoreIapCurrencyButton, shop);
-        SetButtonActive(vaultButton, configs != nullptr && configs->EnableVaultPanel && vaultPanel.Get() != nullptr);
+        SetButtonActive(vaultButton, CanShowVaultButton());
     }
     // 4.
     if (!Platform::Routines::Start(this, DelayedShow()).IsValid()) RunDelayedShow();
@@ -376,7 +385,7 @@ void GameplayPanel::GameplayController_OnStageChangeEnd(GameplayStage previous, 
         const bool shop = configs != nullptr && configs->EnableIAPShop;
         SetButtonActive(shopButton, shop);
         SetButtonActive(quickStoreIapCurrencyButton, shop);
-        SetButtonActive(vaultButton, configs != nullptr && configs->EnableVaultPanel && vaultPanel.Get() != nullptr);
+        SetButtonActive(vaultButton, CanShowVaultButton());
         SetBoardActive(configs == nullptr || !configs->HideFullBoardPanel);
         SetMoneyLimitActive(CanLevelMoneyLimitBeVisible());
         LiveEventManagerBase* mine =
@@ -417,6 +426,20 @@ void GameplayPanel::MineLiveEventUITransitioner_OnTransitionComplete(bool shown)
     }
     if (UIPanel* popup = mineLiveEventPopup.Get()) popup->HidePanel();
     if (UITransitioner* fade = mineLiveEventUITransitioner.Get()) fade->StartHide(1.f, false);
+}
+
+// --- The vault ------------------------------------------------------------------------------------------
+
+bool GameplayPanel::CanShowVaultButton() {
+    const GameConfigs* configs = Configs();
+    return configs != nullptr && configs->EnableVaultPanel && vaultPanel.Get() != nullptr && Links().CanShowVaultButton();
+}
+
+void GameplayPanel::VaultPanel_OnVaultPanelBecameVisible() {
+    const GameConfigs* configs = Configs();
+    if (configs != nullptr && configs->EnableVaultPanel && !IsBonusLevel() && CurrentStage() == GameplayStage::Numbo)
+        SetButtonActive(vaultButton, true);
+    Links().StartVaultButtonAttention();
 }
 
 // --- Helpers --------------------------------------------------------------------------------------------

@@ -102,6 +102,12 @@ public:
     void StartMineStageTransition();
     void MineLiveEventUITransitioner_OnTransitionComplete(bool shown);
     void ForceFadingNotificationsWidgetToCollectActiveItems();
+    // The vault's HUD button shows on a normal map's show and at the return to the main stage
+    // when EnableVaultPanel is set and the vault has become available.
+    bool CanShowVaultButton();
+    // The vault became available: the button shows (EnableVaultPanel, not a bonus map, the main
+    // stage) and starts its attention animation.
+    void VaultPanel_OnVaultPanelBecameVisible();
 
     bool IsDelayedInitializationDone() const { return _delayedInitializationDone; }
     // Delayed shows that have run (one per show).

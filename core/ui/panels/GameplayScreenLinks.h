@@ -45,6 +45,15 @@ public:
     virtual void ShowWheelTutorial() {}
     virtual void SetIsWheelTutorialActive(bool active) {}
 
+    // --- The vault's HUD button.
+    // The vault has become available (its stored flag); the button shows only then.
+    virtual bool CanShowVaultButton() { return false; }
+    // Raised once, when the vault becomes available (none: nothing to subscribe). The screen
+    // subscribes before it initialises the vault panel, whose own check may raise it.
+    virtual Platform::Event<>* VaultBecameVisibleEvent() { return nullptr; }
+    // The button's attention animation (until its first tap).
+    virtual void StartVaultButtonAttention() {}
+
     // --- Hide hook (after the map's screen was initialised).
     virtual void UnloadLevel() {}
 

@@ -1,5 +1,6 @@
 #include "core/ui/panels/UIManager.h"
 
+#include <algorithm>
 #include <string>
 
 #include "core/game/GameManager.h"
@@ -97,6 +98,16 @@ void UIManager::OnCreate() {
 void UIManager::HideAllPanels(bool forceHide) {
     for (UIPanel* panel : _allPanels)
         if (panel != nullptr && (forceHide || panel->IsShown())) panel->HidePanel();
+}
+
+void UIManager::SetVaultPanel(UIPanel* panel) {
+    if (panel == nullptr) return;
+    UIPanel* previous = vaultPanel.Get();
+    if (previous == panel && std::find(_allPanels.begin(), _allPanels.end(), panel) != _allPanels.end()) return;
+    if (previous != nullptr) std::erase(_allPanels, previous);
+    vaultPanel = panel;
+    _allPanels.push_back(panel);
+    panel->HidePanel();
 }
 
 void UIManager::ShowPanel(UIPanel* panel) {

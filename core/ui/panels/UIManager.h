@@ -76,6 +76,9 @@ public:
     // (missing ones are left out).
     const std::vector<UIPanel*>& AllPanels() const { return _allPanels; }
 
+    // The vault panel built after this manager was set up (its installer): it joins the
+    // top-level panels (last) and is hidden. The same panel again changes nothing.
+    void SetVaultPanel(UIPanel* panel);
     // Hides every shown panel of the list (every one when forced).
     void HideAllPanels(bool forceHide);
     // HideAllPanels (not forced), then shows the panel.
