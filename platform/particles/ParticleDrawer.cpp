@@ -29,7 +29,7 @@ DrawerState& S() {
 
 void ParticleDrawer::Register(ParticleSystem* system) {
     DrawerState& s = S();
-    if (s.Hook == 0) s.Hook = FrameLoop::AddHook(LoopPhase::Render, DrawOrder, [] { ParticleDrawer::DrawAll(); });
+    if (s.Hook == 0) s.Hook = FrameLoop::AddHook(LoopPhase::LateFrame, DrawOrder, [] { ParticleDrawer::DrawAll(); });
     if (std::find(s.Systems.begin(), s.Systems.end(), system) == s.Systems.end()) s.Systems.push_back(system);
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 // ParticleDrawer: draws the particles of every active effect as camera-facing quads in
-// the overlay, projected through the main camera, in the Render phase before the
-// interface (order DrawOrder). Nothing is drawn while no renderer runs or no main
-// camera exists; headless runs with the null renderer queue the same commands.
+// the overlay, projected through the main camera: a hook of the LateFrame phase (order
+// DrawOrder: after the effects' own updates and the 3D text labels, before the interface,
+// so screens and popups cover the playfield's particles). Nothing is drawn while no
+// renderer runs or no main camera exists; headless runs with the null renderer queue the
+// same commands.
 #include <memory>
 #include <vector>
 
@@ -13,7 +15,7 @@ class Texture;
 
 class ParticleDrawer {
 public:
-    static constexpr int DrawOrder = 100;
+    static constexpr int DrawOrder = 950;
 
     // Called by the effects when they become active or inactive (the first call adds the hook).
     static void Register(ParticleSystem* system);
