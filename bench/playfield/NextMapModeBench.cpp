@@ -8,20 +8,13 @@
 // task mode adds can be read off.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <random>
-#include <string>
-#include <unistd.h>
 
-#include "app/EngineRuntime.h"
 #include "bench/playfield/BallSupply.h"
-#include "app/GameScene.h"
+#include "bench/playfield/HeadlessGame.h"
+#include "bench/playfield/TakingTurns.h"
 #include "core/config/GameConfigs.h"
 #include "core/game/GameManager.h"
-#include "core/game/GameState.h"
 #include "core/gameplay/GameplayController.h"
 #include "core/gameplay/SceneGameplayServices.h"
 #include "core/ui/nextmap/NextMapAchievementButton.h"
@@ -30,29 +23,13 @@
 #include "core/ui/panels/NextMapCurrencyButton.h"
 #include "core/ui/panels/UIManager.h"
 #include "economy/nextmap/NumboAchievementManager.h"
-#include "platform/log/Log.h"
-#include "platform/math/Rect.h"
-#include "platform/math/Vector3.h"
-#include "platform/scene/FrameLoop.h"
-#include "platform/scene/Scene.h"
 #include "playfield/balls/NumboManager.h"
 #include "tests/support/AllocationCounter.h"
 
 namespace {
-namespace fs = std::filesystem;
-
-constexpr double FrameSeconds = 1.0 / 60.0;
-
-SceneGameplayServices* Services() {
-    GameManager* manager = GameManager::Instance;
-    if (manager == nullptr || manager->CurrentGameState != GameState::Gameplay) return nullptr;
-    GameplayController* controller = manager->gameplayController.Get();
-    return controller != nullptr ? dynamic_cast<SceneGameplayServices*>(controller->services) : nullptr;
-}
 
 // The game on map 1 in the task mode, started once for the whole run.
 struct Game {
-    fs::path Root;
     SceneGameplayServices* Scene = nullptr;
     NumboManager* Balls = nullptr;
     GameplayPanel* Screen = nullptr;
@@ -60,30 +37,13 @@ struct Game {
     int64_t Payouts = 0;
 
     Game() {
-        Platform::Log::SetConsoleLevel(Platform::LogLevel::Error);
-        Root = fs::temp_directory_path() / ("numberdrop_nextmap_bench_" + std::to_string(::getpid()));
-        fs::remove_all(Root);
-        fs::create_directories(Root / "numberdrop");
-        ::setenv("XDG_DATA_HOME", Root.string().c_str(), 1);
-        std::ofstream(Root / "numberdrop" / "remote_config.json") << R"({"NextMapBehaviourType": 1})";
-        EngineSettings settings;
-        settings.Headless = true;
-        settings.StorePath = (Root / "store.db").string();
-        EngineRuntime::Start(settings);
-        GameScene::Register(GAME_DATA_DIR);
-        Platform::Scene::Load();
-        for (int frame = 0; frame < 60 * 120 && Scene == nullptr; ++frame) {
-            Platform::FrameLoop::RunFrame(FrameSeconds);
-            Scene = Services();
-        }
-        for (int frame = 0; frame < 10; ++frame) Platform::FrameLoop::RunFrame(FrameSeconds);
+        Scene = HeadlessGame::Start("nextmap_bench", R"({"NextMapBehaviourType": 1})");
         if (Scene != nullptr) {
             Balls = Scene->numboManager;
             Screen = UIManager::Instance != nullptr ? UIManager::Instance->gameplayPanel.Get() : nullptr;
             if (GameplayController* controller = GameManager::Instance->gameplayController.Get())
                 controller->OnTotalEarnedSoftCurrencyAmountChanged.Subscribe(this, [this](int) { ++Payouts; });
         }
-        std::atexit([] { std::error_code ec; fs::remove_all(Instance().Root, ec); });
     }
     static Game& Instance() {
         static Game game;
@@ -110,8 +70,6 @@ struct Game {
 
 void BM_TaskModeVsPurchaseMode(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
-    constexpr int BlockFrames = 60;  // timed frames of one mode in a row
-    constexpr int SettleFrames = 20; // untimed frames after each change of mode
     Game& game = Game::Instance();
     if (!game.Ready()) {
         state.SkipWithError("the game did not reach map 1's play with its next-map screens");
@@ -119,63 +77,29 @@ void BM_TaskModeVsPurchaseMode(benchmark::State& state) {
     }
     NumboAchievementManager& tasks = *game.Scene->Achievements();
     game.Screen->nextMapAchievementPopup->Prepare();
-    const auto run = [&](int frames) {
-        for (int i = 0; i < frames; ++i) {
-            game.TopUp(count);
-            Platform::FrameLoop::RunFrame(FrameSeconds);
-        }
-    };
+    const TakingTurns::Game turns{[&](bool tasks) { game.SetTaskMode(tasks); }, [&] { game.TopUp(count); },
+                                  [&] { return game.Live(); }, [&] { return game.Payouts; }};
     game.SetTaskMode(true);
-    run(300);
+    TakingTurns::Run(turns, 300);
     game.SetTaskMode(false);
-    run(SettleFrames);
+    TakingTurns::Run(turns, 20);
     game.SetTaskMode(true);
-    run(SettleFrames);
+    TakingTurns::Run(turns, 20);
 
-    struct Mode {
-        double Seconds = 0;
-        int64_t Frames = 0, News = 0, Payouts = 0, LiveSum = 0;
-    };
-    Mode modes[2]; // 0: purchase, 1: tasks
-    bool taskMode = true;
-    int inBlock = 0;
-    using Clock = std::chrono::steady_clock;
-    for (auto _ : state) {
-        state.PauseTiming();
-        if (inBlock == BlockFrames) {
-            taskMode = !taskMode;
-            game.SetTaskMode(taskMode);
-            run(SettleFrames);
-            inBlock = 0;
-        }
-        game.TopUp(count);
-        Mode& mode = modes[taskMode ? 1 : 0];
-        mode.LiveSum += game.Live();
-        const int64_t payouts0 = game.Payouts;
-        state.ResumeTiming();
-        const int64_t news0 = AllocationCounter::Count();
-        const auto t0 = Clock::now();
-        Platform::FrameLoop::RunFrame(FrameSeconds);
-        const auto t1 = Clock::now();
-        mode.News += AllocationCounter::Count() - news0;
-        mode.Seconds += std::chrono::duration<double>(t1 - t0).count();
-        mode.Payouts += game.Payouts - payouts0;
-        ++mode.Frames;
-        ++inBlock;
-    }
-    const auto per = [](const Mode& m, double total) { return m.Frames > 0 ? total / static_cast<double>(m.Frames) : 0.0; };
-    const Mode& purchase = modes[0];
-    const Mode& task = modes[1];
-    const double purchaseMs = per(purchase, purchase.Seconds) * 1e3;
-    const double taskMs = per(task, task.Seconds) * 1e3;
-    state.counters["balls"] = per(task, static_cast<double>(task.LiveSum));
+    TakingTurns::Mode modes[2]; // 0: purchase, 1: tasks
+    TakingTurns::Measure(state, turns, modes);
+    const TakingTurns::Mode& purchase = modes[0];
+    const TakingTurns::Mode& task = modes[1];
+    const double purchaseMs = purchase.Milliseconds();
+    const double taskMs = task.Milliseconds();
+    state.counters["balls"] = task.PerFrame(static_cast<double>(task.LiveSum));
     state.counters["task_ms"] = taskMs;
     state.counters["purchase_ms"] = purchaseMs;
     state.counters["ratio"] = purchaseMs > 0 ? taskMs / purchaseMs : 0.0;
-    state.counters["task_payouts_per_frame"] = per(task, static_cast<double>(task.Payouts));
-    state.counters["purchase_payouts_per_frame"] = per(purchase, static_cast<double>(purchase.Payouts));
-    state.counters["task_news_per_frame"] = per(task, static_cast<double>(task.News));
-    state.counters["purchase_news_per_frame"] = per(purchase, static_cast<double>(purchase.News));
+    state.counters["task_payouts_per_frame"] = task.PerFrame(static_cast<double>(task.Payouts));
+    state.counters["purchase_payouts_per_frame"] = purchase.PerFrame(static_cast<double>(purchase.Payouts));
+    state.counters["task_news_per_frame"] = task.PerFrame(static_cast<double>(task.News));
+    state.counters["purchase_news_per_frame"] = purchase.PerFrame(static_cast<double>(purchase.News));
     // News per payout in each mode; their difference is what feeding the task costs.
     state.counters["task_news_per_payout"] = task.Payouts > 0 ? static_cast<double>(task.News) / task.Payouts : 0.0;
     state.counters["purchase_news_per_payout"] =

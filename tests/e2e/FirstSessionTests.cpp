@@ -72,12 +72,7 @@ BoardSlotControllerBase* PlayerPieceCell() {
     return nullptr;
 }
 bool HasLine(const std::vector<std::string>& lines, std::initializer_list<const char*> parts) {
-    for (const std::string& line : lines) {
-        bool all = true;
-        for (const char* part : parts) all = all && line.find(part) != std::string::npos;
-        if (all) return true;
-    }
-    return false;
+    return GameSession::HasLine(lines, parts);
 }
 
 class FirstSession : public testing::Test {
@@ -134,6 +129,11 @@ TEST_F(FirstSession, TutorialStorageGiftBoxGoldAndMysteryBox) {
         << "a gift box";
     for (int tap = 0; tap < 40 && SettingsStore::GetInt("GiftBoxSaveData", 0) == 0; ++tap) {
         GiftBoxController* box = gifts->ActiveGiftBoxController.Get();
+        if (box == nullptr) break;
+        const Platform::Vector3 p = Platform::Camera::Main()->WorldToScreenPoint(box->GetTransform().Position());
+        ASSERT_TRUE(Tap({p.x, p.y}));
+    }
+    EXPECT_EQ(SettingsStore::GetInt("GiftBoxSaveData", 0), 1) << "one gift box broken";
     // Its reward: one of the timed boosts, started with its gift duration (10 s as shipped).
     BoostManager* boosts = Services()->boostManager;
     ASSERT_NE(boosts, nullptr);
@@ -141,11 +141,6 @@ TEST_F(FirstSession, TutorialStorageGiftBoxGoldAndMysteryBox) {
     for (BoostBase* boost : boosts->AllBoosts())
         if (boost->IsInUse() && boost->CurrentEffectTotalDuration == 10.f) ++giftBoosts;
     EXPECT_EQ(giftBoosts, 1) << "a gift boost runs";
-        if (box == nullptr) break;
-        const Platform::Vector3 p = Platform::Camera::Main()->WorldToScreenPoint(box->GetTransform().Position());
-        ASSERT_TRUE(Tap({p.x, p.y}));
-    }
-    EXPECT_EQ(SettingsStore::GetInt("GiftBoxSaveData", 0), 1) << "one gift box broken";
 
     // The mystery box: a tap asks for the test rewarded advertisement; its reward opens the box.
     MysteryBoxGenerator* mystery = Services()->mysteryBoxGenerator;

@@ -171,3 +171,12 @@ bool GameSession::PlayFirstPlayTutorial() {
     if (!RunUntil([] { return Tutorial()->CurrentState == State::None; }, 2.0)) return stopped("end");
     return true;
 }
+
+bool GameSession::HasLine(const std::vector<std::string>& lines, std::initializer_list<const char*> parts) {
+    for (const std::string& line : lines) {
+        bool all = true;
+        for (const char* part : parts) all = all && line.find(part) != std::string::npos;
+        if (all) return true;
+    }
+    return false;
+}

@@ -4,6 +4,7 @@
 // look-ups the tests make into the running game.
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <utility>
@@ -29,6 +30,8 @@ public:
                const std::string& remoteValues = {});
     // The analytics reports the game wrote so far, one JSON text per line.
     std::vector<std::string> AnalyticsLines() const;
+    // Some line holds every one of the parts.
+    static bool HasLine(const std::vector<std::string>& lines, std::initializer_list<const char*> parts);
     void Stop();
 
     // Frames of 1/60 s until the condition holds; false when it did not within the time.

@@ -58,12 +58,7 @@ bool Tap(Platform::SceneObject& object) {
     return GameSession::Play(tap);
 }
 bool HasLine(const std::vector<std::string>& lines, std::initializer_list<const char*> parts) {
-    for (const std::string& line : lines) {
-        bool all = true;
-        for (const char* part : parts) all = all && line.find(part) != std::string::npos;
-        if (all) return true;
-    }
-    return false;
+    return GameSession::HasLine(lines, parts);
 }
 // The strip's card of the drop-rate upgrade.
 UpgradeItemWidget* SpeedCard() {

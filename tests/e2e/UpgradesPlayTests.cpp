@@ -52,12 +52,7 @@ bool TapCard(UpgradeItemWidget& card) {
     return GameSession::Play(tap);
 }
 bool HasLine(const std::vector<std::string>& lines, std::initializer_list<const char*> parts) {
-    for (const std::string& line : lines) {
-        bool all = true;
-        for (const char* part : parts) all = all && line.find(part) != std::string::npos;
-        if (all) return true;
-    }
-    return false;
+    return GameSession::HasLine(lines, parts);
 }
 
 class UpgradesPlay : public testing::Test {
