@@ -43,6 +43,7 @@
 #include "playfield/bumpers/OperationItem.h"
 #include "playfield/magnet/Magnet.h"
 #include "playfield/sockets/links/GameSlotServices.h"
+#include "stages/wheel/WheelStageBuilder.h"
 #include "stages/wheel/WheelSystemManager.h"
 
 using namespace Platform;
@@ -147,7 +148,8 @@ void GameScene::Build() {
     services->passiveIncomeCalculator = gameplayObject->AddComponent<PassiveIncomeCalculator>();
     // The five timed boosts; a gift box's reward starts one of them.
     services->boostManager = gameplayObject->AddComponent<BoostManager>();
-    services->wheelSystemManager = gameplayObject->AddComponent<Kaltro::Tallix::WheelSystem::WheelSystemManager>();
+    // The wheel stage on its own object (the enable rule may switch it off), built in code.
+    services->wheelSystemManager = Kaltro::Tallix::WheelSystem::WheelStageBuilder::Build();
     // The playfield: balls in their visual forms, their splash pool and the sockets' bumper.
     auto* balls = gameplayObject->AddComponent<NumboManager>();
     balls->numboControllerTemplates = {NumboTemplates::CreateNumboController(), NumboTemplates::CreateNumboBouncyController(),

@@ -23,6 +23,7 @@
 #include "economy/upgrades/OfflineIncomeUpgrade.h"
 #include "economy/upgrades/RateOfFireUpgrade.h"
 #include "economy/upgrades/UpgradesController.h"
+#include "economy/vault/AddWheelValueVaultItem.h"
 #include "economy/vault/GoldOreDropChanceVaultItem.h"
 #include "economy/vault/VaultManager.h"
 #include "offers/adbreak/AdInformerController.h"
@@ -65,6 +66,7 @@
 #include "playfield/storage/StorageSlotDataManager.h"
 #include "playfield/storage/StoragePanel.h"
 #include "stages/mine/LiveEventManagerBase.h"
+#include "stages/wheel/WheelStageBuilder.h"
 #include "stages/wheel/WheelSystemManager.h"
 
 using Kaltro::Tallix::WheelSystem::WheelSystemManager;
@@ -187,6 +189,20 @@ void SceneGameplayServices::InitializeMapManagers(GameplayController& controller
             const int refund = _upgrades ? _upgrades->CalculateRefundAndResetUpgrade<NumberLevelUpgrade>() : 0;
             c->WheelSystemManager_OnWheelSystemEnabled(refund);
         });
+        // The wheel stage's links to the offers, the vault, the boosts and the map's frame.
+        wheelSystemManager->permanentStartCountEarned = [this] { return PermanentStartCount(); };
+        wheelSystemManager->addWheelChanceFactor = [this] {
+            if (_vault)
+                if (auto* item = _vault->GetVaultItem<AddWheelValueVaultItem>()) return item->GameValueFloat();
+            return 0.f;
+        };
+        wheelSystemManager->stagePositionForLevel = [](const Level& level) {
+            return Kaltro::Tallix::WheelSystem::WheelStageBuilder::StagePositionForLevel(level);
+        };
+        if (WheelSystemNumboSpawner* spawner = wheelSystemManager->numboSpawner.Get()) {
+            spawner->isStartCountBoostActive = [c] { return c->IsStartCountBoostActive; };
+            spawner->permanentStartCountEarned = [this] { return PermanentStartCount(); };
+        }
         wheelSystemManager->Initialize();
     }
     if (mineLiveEventManager != nullptr) {
@@ -227,7 +243,9 @@ bool SceneGameplayServices::IsWheelSystemEnabled() {
 }
 
 int SceneGameplayServices::WheelTotalCreateValue() {
-    return wheelSystemManager != nullptr ? wheelSystemManager->numboSpawner.TotalNumboCreateValue : 0;
+    if (wheelSystemManager == nullptr) return 0;
+    const WheelSystemNumboSpawner* spawner = wheelSystemManager->numboSpawner.Get();
+    return spawner != nullptr ? spawner->TotalNumboCreateValue() : 0;
 }
 
 int SceneGameplayServices::PermanentStartCount() {

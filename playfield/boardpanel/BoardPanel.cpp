@@ -4,6 +4,7 @@
 
 #include "core/config/GameConfigs.h"
 #include "core/gameplay/GameplayController.h"
+#include "core/ui/kit/GenericButton.h"
 #include "core/ui/kit/UiTheme.h"
 #include "core/utilities/GameUtilities.h"
 #include "core/utilities/GenericUtilities.h"
@@ -289,5 +290,15 @@ BoardPanel* BoardPanel::Create(Platform::RectTransform& parent, const Platform::
     right.SetOffsetMin({gap * 0.5f, 0.f});
     right.SetOffsetMax({0.f, 0.f});
     panel->addNumberRewardedButton = AddNumberRewardedButton::Create(right);
+
+    // The wheel button above the board's upper left corner (shown while the wheel system is
+    // on): it takes the camera to the wheel stage.
+    GenericButton* wheel = UiTheme::MakeButton(root, "WheelSystemButton", "WHEELS", UiTheme::Accent);
+    Platform::RectTransform& wheelRect = Platform::RectTransform::Of(wheel->Object());
+    wheelRect.SetAnchors({0.f, 1.f}, {0.f, 1.f});
+    wheelRect.SetSizeDelta(WheelButtonSize);
+    wheelRect.SetAnchoredPosition({WheelButtonSize.x * 0.5f, UiTheme::Padding + UiTheme::Spacing + WheelButtonSize.y * 0.5f});
+    wheel->Object().SetActive(false);
+    panel->wheelSystemButton = wheel;
     return panel;
 }

@@ -18,6 +18,7 @@
 
 #include "core/savedata/MathOperationType.h"
 #include "platform/math/Rect.h"
+#include "platform/math/Vector2.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
 
@@ -38,6 +39,8 @@ class IUpgradeItemWidget;
 class BoardPanel : public Platform::Component {
 public:
     static constexpr const char* WheelTapOrigin = "SwitchToWheelFromNumboStage";
+    // The wheel button's size (it stands above the board's upper left corner).
+    static constexpr Platform::Vector2 WheelButtonSize{200.f, 90.f};
 
     // --- Set by the builder.
     Platform::Ref<Platform::CanvasGroup> canvasGroup;              // the whole board part

@@ -44,7 +44,9 @@ protected:
         _levels = root->AddComponent<LevelManager>();
         _services = root->AddComponent<SceneGameplayServices>();
         _services->previousEarningsManager = root->AddComponent<PreviousEarningsManager>();
-        _services->wheelSystemManager = root->AddComponent<Kaltro::Tallix::WheelSystem::WheelSystemManager>();
+        // The wheel stage on its own object, as in the game (a disabled stage switches it off).
+        _services->wheelSystemManager =
+            Platform::SceneObject::Create("WheelSystem")->AddComponent<Kaltro::Tallix::WheelSystem::WheelSystemManager>();
         _controller = root->AddComponent<GameplayController>();
         _controller->levelManager = _levels;
         _controller->services = _services;
@@ -85,7 +87,7 @@ TEST_F(SceneServicesTest, StartsPreparesChangesStageAndUnloadsWithTheManagersPre
     ASSERT_NE(_services->Vault(), nullptr);
     ASSERT_NE(_services->GoldWallet(), nullptr);
     EXPECT_TRUE(_services->previousEarningsManager->IsInitialized());
-    EXPECT_TRUE(_services->wheelSystemManager->IsInitialized());
+    EXPECT_TRUE(_services->wheelSystemManager->IsInitialized);
 
     _controller->PrepareGameplay(1, false);
     EXPECT_EQ(_controller->CurrentStage, GameplayStage::Numbo);
