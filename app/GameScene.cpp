@@ -43,6 +43,8 @@
 #include "playfield/bumpers/OperationItem.h"
 #include "playfield/magnet/Magnet.h"
 #include "playfield/sockets/links/GameSlotServices.h"
+#include "stages/mine/MineFieldBuilder.h"
+#include "stages/mine/ui/MineInstaller.h"
 #include "stages/wheel/WheelStageBuilder.h"
 #include "stages/wheel/WheelSystemManager.h"
 
@@ -150,6 +152,8 @@ void GameScene::Build() {
     services->boostManager = gameplayObject->AddComponent<BoostManager>();
     // The wheel stage on its own object (the enable rule may switch it off), built in code.
     services->wheelSystemManager = Kaltro::Tallix::WheelSystem::WheelStageBuilder::Build();
+    // The mine: its field away from the maps (data/mine/MineField.json) with the mine event.
+    services->mineLiveEventManager = MineFieldBuilder::Build(a.DataDirectory).Manager;
     // The playfield: balls in their visual forms, their splash pool and the sockets' bumper.
     auto* balls = gameplayObject->AddComponent<NumboManager>();
     balls->numboControllerTemplates = {NumboTemplates::CreateNumboController(), NumboTemplates::CreateNumboBouncyController(),
@@ -205,6 +209,8 @@ void GameScene::Build() {
         // which fades them).
         UpgradesInstaller::Install(*built.Gameplay);
         VaultInstaller::Install(*built.Gameplay, [servicesRef] { return servicesRef ? servicesRef->Vault() : nullptr; });
+        // The mine event's HUD button, popup and in-stage screen with its board.
+        MineInstaller::Install(*built.Gameplay, services->mineLiveEventManager);
         // The first-play tutorial over the gameplay screen; the mystery box waits for its end.
         TutorialInstaller::Install(*built.Gameplay, [servicesRef]() -> SlotManagerBase* {
             return servicesRef ? servicesRef->CurrentSlotManager() : nullptr;

@@ -282,9 +282,7 @@ void GameManager::PrepareGameplay() {
     if (auto* status = Marketing::MarketingManager::GameStatus())
         status->LevelPrepared(ReadableLinearLevelIndex(), LevelUniqueIdText());
     // 4. The mine event.
-    if (configs->EnableMineLiveEvent && IsInMineEventLevel() && !GameplayLinks::IsMineEventEverPlayed()) {
-        if (auto* mine = GameplayLinks::MineEvent(*controller)) mine->StartEvent();
-    }
+    TryStartMineLiveEvent();
     // 5. The money multiplier of the new map (the gold one stays until the next start).
     if (!configs->SoftCurrencyPriceMultiplierPerLevel.empty())
         SoftCurrencyMultiplierForLevel = GenericUtilities::GetContinousData(
@@ -586,6 +584,16 @@ bool GameManager::IsInMineEventLevel() const {
     if (configs == nullptr) return false;
     const int64_t level = static_cast<int64_t>(GameplayLinks::MineLastFinishAtLevelIndex()) + configs->MineLiveEventUnlockLevel;
     return LinearLevelIndex() == level;
+}
+
+void GameManager::TryStartMineLiveEvent() {
+    const GameConfigs* configs = Configs();
+    GameplayController* controller = gameplayController.Get();
+    if (configs == nullptr || controller == nullptr || !configs->EnableMineLiveEvent) return;
+    if (GameplayLinks::IsMineEventEverPlayed() && !configs->EnableMineLiveEventUnlockLoop) return;
+    const int next = NextMineEventLevelIndex();
+    if (next < 0 || LinearLevelIndex() < next) return;
+    if (auto* mine = GameplayLinks::MineEvent(*controller)) mine->StartEvent();
 }
 
 int GameManager::NextMineEventLevelIndex() const {

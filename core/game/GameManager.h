@@ -150,6 +150,10 @@ public:
     // Mine event timing.
     bool IsInMineEventLevel() const;
     int NextMineEventLevelIndex() const;
+    // At every map preparation: asks the mine event to start when it is enabled, was never
+    // played or loops, and the map is its map or a later one (a start that could not complete
+    // on its map, for want of the world time, is asked again until one does).
+    void TryStartMineLiveEvent();
 
     // Sounds: played when stage is None or shares a flag with the current stage; unless
     // dominate, not within SoundIntervalLimit seconds of game time of the last sound.

@@ -17,11 +17,13 @@
 #include "platform/math/Vector2.h"
 #include "platform/math/Vector3.h"
 
+class BoardSlotManagerBase;
 class GameplayController;
 class Level;
 class PlayerWallet;
 class SlotManagerBase;
 class VaultManager;
+class UpgradesController;
 
 class GameplayServices {
 public:
@@ -74,8 +76,12 @@ public:
     // and the current normal map's socket manager and spouts (none between maps and on a
     // bonus map): the spouts' count, FaucetBase::ActivateBoost(multiplier) and EndBoost on each.
     virtual VaultManager* Vault() const { return nullptr; }
+    // The upgrades controller (none: no upgrades; the mine event finds no speed upgrade).
+    virtual UpgradesController* Upgrades() const { return nullptr; }
     virtual PlayerWallet* GoldCurrencyWallet() { return nullptr; }
     virtual SlotManagerBase* CurrentSocketManager() { return nullptr; }
+    // The main merge board's cells (none: no board; gift pieces of other stages find no room).
+    virtual BoardSlotManagerBase* MainBoardSlotManager() { return nullptr; }
     virtual int CurrentFaucetCount() { return 0; }
     virtual void ActivateCurrentFaucetsBoost(float) {}
     virtual void EndCurrentFaucetsBoost() {}

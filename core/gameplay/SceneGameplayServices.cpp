@@ -631,6 +631,8 @@ PlayerWallet* SceneGameplayServices::GoldCurrencyWallet() { return _gold ? &_gol
 
 SlotManagerBase* SceneGameplayServices::CurrentSocketManager() { return CurrentSlotManager(); }
 
+BoardSlotManagerBase* SceneGameplayServices::MainBoardSlotManager() { return boardSlotManager; }
+
 int SceneGameplayServices::CurrentFaucetCount() {
     if (_level == nullptr || !_levelLife) return 0;
     int count = 0;

@@ -111,7 +111,7 @@ public:
     // The current normal map's socket manager (none between maps and on bonus maps).
     SlotManager* CurrentSlotManager() const;
     // Created by InitializeEconomy.
-    UpgradesController* Upgrades() const { return _upgrades.get(); }
+    UpgradesController* Upgrades() const override { return _upgrades.get(); }
     NumboAchievementManager* Achievements() const { return _achievements.get(); }
     IAPCurrencyManager* GoldWallet() const { return _gold.get(); }
     VaultManager* Vault() const override { return _vault.get(); }
@@ -138,6 +138,7 @@ public:
     // The gold wallet (none before InitializeEconomy), CurrentSlotManager and the map's spouts.
     PlayerWallet* GoldCurrencyWallet() override;
     SlotManagerBase* CurrentSocketManager() override;
+    BoardSlotManagerBase* MainBoardSlotManager() override;
     int CurrentFaucetCount() override;
     void ActivateCurrentFaucetsBoost(float multiplier) override;
     void EndCurrentFaucetsBoost() override;

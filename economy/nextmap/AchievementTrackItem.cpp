@@ -38,6 +38,11 @@ bool AchievementTrackItem::Target::CheckAchievedStatusChange(int currentValue) {
 
 void AchievementTrackItem::Target::ResetSaveData() { SettingsStore::SetInt(_dataPrefKey, 0); }
 
+void AchievementTrackItem::Target::ClearAchievedState() {
+    _isAchieved = false;
+    _achieveProgress = 0.f;
+}
+
 void AchievementTrackItem::Target::SetAsRewardClaimed() {
     if (SettingsStore::GetInt(_dataPrefKey, 0) > 0) return;
     Platform::Log::Info("(" + _dataPrefKey + ") achievement reward given to player!");

@@ -41,6 +41,9 @@ public:
         // progress 0 below the goal, 1 from it on.
         void UpdateProgress(int currentValue);
         void ResetSaveData();
+        // Back to not achieved, progress 0 (an owner that starts its tasks over, like the mine
+        // event's finish; the tracker's own reset keeps the achieved state).
+        void ClearAchievedState();
         // Nothing when already claimed; else the info line "(key) achievement reward given to
         // player!", the flag stored and OnTargetRewardClaimed.
         void SetAsRewardClaimed();

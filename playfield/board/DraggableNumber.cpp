@@ -22,11 +22,17 @@ void DraggableNumber::OnCloned(const Platform::CloneContext& context) {
 Platform::SceneObject* DraggableNumber::CreateTemplate(const std::string& name) {
     using namespace Platform;
     SceneObject* root = Scene::CreateTemplate(name);
-    RectTransform& rect = RectTransform::Of(*root);
+    DressTemplate(*root, *root->AddComponent<DraggableNumber>());
+    return root;
+}
+
+void DraggableNumber::DressTemplate(Platform::SceneObject& root, DraggableNumber& pieceComponent) {
+    using namespace Platform;
+    RectTransform& rect = RectTransform::Of(root);
     UiTheme::Stretch(rect, 8.f);
-    auto* piece = root->AddComponent<DraggableNumber>();
+    DraggableNumber* piece = &pieceComponent;
     piece->rectTransform = Ref<RectTransform>(&rect);
-    piece->canvasGroup = Ref<CanvasGroup>(root->AddComponent<CanvasGroup>());
+    piece->canvasGroup = Ref<CanvasGroup>(root.AddComponent<CanvasGroup>());
     Image* background = UiTheme::MakePanel(rect, "Background", BackgroundColorFor(MathOperationType::Addition, false),
                                            UiTheme::RadiusMedium);
     // Presses on the piece reach the cell below through the parents.
@@ -38,7 +44,6 @@ Platform::SceneObject* DraggableNumber::CreateTemplate(const std::string& name) 
     UiTheme::Stretch(labelArea, LabelInset);
     Text* label = UiTheme::MakeLineLabel(labelArea, "NumberText", "", UiTheme::FontLarge, UiTheme::TextLight);
     piece->numberText = Ref<Text>(label);
-    return root;
 }
 
 Color DraggableNumber::BackgroundColorFor(MathOperationType operation, bool negative) {

@@ -39,6 +39,9 @@ public:
     // A ready template (not in the live scene): a rectangle stretched over its parent cell
     // with a small inset, a canvas group, the rounded background and the centred label.
     static Platform::SceneObject* CreateTemplate(const std::string& name = "DraggableNumber");
+    // The same parts around a piece component the caller has put on root (a kind of piece of
+    // its own, e.g. the mine's).
+    static void DressTemplate(Platform::SceneObject& root, DraggableNumber& piece);
 
     // The background colour of a piece: addition and multiplication have their own, their
     // negative forms (subtraction, division) theirs; anything else is grey.

@@ -40,7 +40,16 @@ Platform::SceneObject* BumperController::CreateTemplate(const std::string& name)
     const int layer = TagsAndLayers::BumperLayerIndex();
     SceneObject* root = Scene::CreateTemplate(name);
     if (layer >= 0) root->SetLayer(layer);
-    auto* bumper = root->AddComponent<BumperController>();
+    DressTemplate(*root, *root->AddComponent<BumperController>());
+    return root;
+}
+
+void BumperController::DressTemplate(Platform::SceneObject& rootObject, BumperController& bumperComponent) {
+    using namespace Platform;
+    const int layer = TagsAndLayers::BumperLayerIndex();
+    SceneObject* root = &rootObject;
+    if (layer >= 0) root->SetLayer(layer);
+    BumperController* bumper = &bumperComponent;
     auto material = Material::Create(ShaderKind::Lit, Color::White(), "BumperDefault");
     bumper->defaultBumperMaterialSet = BumperMaterialSet(BumperMaterialSet::MaterialList{material});
 
@@ -72,7 +81,6 @@ Platform::SceneObject* BumperController::CreateTemplate(const std::string& name)
     body->SetIsKinematic(true);
     auto* collider = root->AddComponent<SphereCollider>();
     collider->SetRadius(Radius);
-    return root;
 }
 
 void BumperController::Initialize(MathOperationType operation, int level, SlotControllerBase* socket,

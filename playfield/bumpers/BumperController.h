@@ -54,6 +54,9 @@ public:
     // label, the glow sprite, a hidden canvas, a kinematic body with a sphere collider on the
     // "Bumper" layer. Returned as a template object (not in the live scene).
     static Platform::SceneObject* CreateTemplate(const std::string& name = "BumperController");
+    // The same parts around a bumper component the caller has put on root (a kind of bumper
+    // of its own, e.g. the mine's).
+    static void DressTemplate(Platform::SceneObject& root, BumperController& bumper);
 
     void Initialize(MathOperationType operation, int level, SlotControllerBase* socket,
                     const BumperMaterialSet& materialSet);

@@ -11,13 +11,20 @@
 #include "platform/render/MeshFactory.h"
 
 SlotController* SlotController::AddTo(Platform::SceneObject& place, const Platform::SceneObject* bumperTemplate) {
+    auto* slot = place.AddComponent<SlotController>();
+    DressSocket(place, *slot, bumperTemplate);
+    return slot;
+}
+
+void SlotController::DressSocket(Platform::SceneObject& place, SlotControllerBase& socket,
+                                 const Platform::SceneObject* bumperTemplate) {
     using namespace Platform;
     if (const int layer = TagsAndLayers::SlotLayerIndex(); layer >= 0) place.SetLayer(layer);
     auto* collider = place.AddComponent<SphereCollider>();
     collider->SetRadius(TapRadius);
     collider->SetIsTrigger(true);
 
-    auto* slot = place.AddComponent<SlotController>();
+    SlotControllerBase* slot = &socket;
     slot->bumperTemplate = bumperTemplate;
 
     // An owned socket without a bumper: a light rim around a dark hole, a little wider than a
@@ -52,7 +59,6 @@ SlotController* SlotController::AddTo(Platform::SceneObject& place, const Platfo
     advertisement->ApplyStyle(FieldLabelStyle::SocketAdvertisement());
     advertisement->SetText("AD");
     buy->SetActive(false);
-    return slot;
 }
 
 bool SlotController::PurchaseRequested() {

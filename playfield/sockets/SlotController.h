@@ -17,6 +17,10 @@ public:
     // socket mesh, the drop and swap feedback sprites and the purchase display (price label,
     // rewarded mark). bumperTemplate: a BumperController template (BumperController::CreateTemplate).
     static SlotController* AddTo(Platform::SceneObject& place, const Platform::SceneObject* bumperTemplate);
+    // The same layer, collider and parts around a socket component the caller has put on
+    // place (a kind of socket of its own, e.g. the mine's).
+    static void DressSocket(Platform::SceneObject& place, SlotControllerBase& slot,
+                            const Platform::SceneObject* bumperTemplate);
 
     // Rewarded: asks for the advertisement (Acquired on reward) and returns false. Gold: the
     // gold wallet pays or the shop opens. Money: the socket's wallet pays. "SlotUnlock" is

@@ -433,27 +433,60 @@ TEST_F(GameManagerTest, OperationLabelsAndTheCurrencySignFollowTheMap) {
     EXPECT_EQ(manager->GetCurrencySign(), "\xC2\xA5");
 }
 
-TEST_F(GameManagerTest, TheMineEventIsTriedOnItsLevelOnlyAndCannotStartYet) {
+TEST_F(GameManagerTest, TheMineEventIsAskedToStartOnItsMapAndLaterOnesUntilOneStarts) {
     config.EnableMineLiveEvent = true;
     config.MineLiveEventUnlockLevel = 3;
-    config.EnableMineLiveEventUnlockLoop = false;
     SettingsStore::SetInt(PlayerPrefKeys::MineLastFinishAtLevelIndex, -2); // the event comes at map 1
-    LogCapture log;
     StartGame();
-    auto* mine = controller->Object().AddComponent<MineLiveEventManager>();
-    mine->Initialize(controller);
-    controller->Mine = mine;
-    EXPECT_FALSE(manager->IsInMineEventLevel());
+    // Without the session clock a start cannot complete: it waits, and the wait shows the ask.
+    auto makeMine = [this] {
+        auto* mine = SceneObject::Create("Mine")->AddComponent<MineLiveEventManager>();
+        mine->Initialize(nullptr);
+        controller->Mine = mine;
+        return mine;
+    };
+    MineLiveEventManager* mine = makeMine();
+    manager->PrepareGameplay();
+    EXPECT_FALSE(mine->IsStartPending()) << "map 0 is not the event's map";
     EXPECT_EQ(manager->NextMineEventLevelIndex(), 1);
-    EXPECT_FALSE(log.Contains("cannot start"));
     WinAndMoveOn();
     EXPECT_TRUE(manager->IsInMineEventLevel());
-    EXPECT_TRUE(log.Contains("the live event cannot start", LogLevel::Warning));
-    EXPECT_FALSE(mine->IsEventRunning());
+    EXPECT_TRUE(mine->IsStartPending()) << "map 1 prepared: the start waits for the world time";
+    EXPECT_FALSE(LiveEventManagerBase::IsLiveEventOnGoing());
+
+    struct Case {
+        const char* what;
+        bool enabled, loop, everPlayed;
+        int lastFinish, map;
+        bool asked;
+    };
+    const Case cases[] = {
+        {"before the event's map", true, false, false, -2, 0, false},
+        {"on the event's map", true, false, false, -2, 1, true},
+        {"a map past it: the missed start is asked again", true, false, false, -2, 4, true},
+        {"played once without the loop", true, false, true, -2, 1, false},
+        {"the loop starts it again on its map", true, true, true, 12, 15, true},
+        {"the loop starts it again past its map", true, true, true, 12, 16, true},
+        {"the loop: not before its map", true, true, true, 12, 14, false},
+        {"switched off", false, false, false, -2, 1, false},
+    };
+    for (const Case& c : cases) {
+        GameConfigs::Instance->EnableMineLiveEvent = c.enabled;
+        GameConfigs::Instance->EnableMineLiveEventUnlockLoop = c.loop;
+        SettingsStore::SetInt(PlayerPrefKeys::IsMineEventEverPlayed, c.everPlayed ? 1 : 0);
+        SettingsStore::SetInt(PlayerPrefKeys::MineLastFinishAtLevelIndex, c.lastFinish);
+        GameManager::SetLinearLevelIndex(c.map);
+        mine->Object().Destroy();
+        Frame();
+        GameConfigs::Instance->EnableMineLiveEvent = true; // the new event's object stays active
+        mine = makeMine();
+        GameConfigs::Instance->EnableMineLiveEvent = c.enabled;
+        manager->TryStartMineLiveEvent();
+        EXPECT_EQ(mine->IsStartPending(), c.asked) << c.what;
+    }
+    GameConfigs::Instance->EnableMineLiveEventUnlockLoop = false;
     SettingsStore::SetInt(PlayerPrefKeys::IsMineEventEverPlayed, 1);
     EXPECT_EQ(manager->NextMineEventLevelIndex(), -1) << "no loop: played once is enough";
-    GameConfigs::Instance->EnableMineLiveEventUnlockLoop = true;
-    EXPECT_EQ(manager->NextMineEventLevelIndex(), 1);
 }
 
 TEST_F(GameManagerTest, ResetDeletesEveryKeyAndReloadsTheScene) {

@@ -61,17 +61,17 @@ TEST_F(NeighbourServicesTest, VaultPerksAreWorthNothingUntilAcquired) {
 TEST_F(NeighbourServicesTest, ServicesNotBuiltYetClaimNothing) {
     LogCapture log;
     auto* mine = SceneObject::Create("Mine")->AddComponent<MineLiveEventManager>();
-    EXPECT_FALSE(mine->StartEvent()) << "not initialised";
     mine->Initialize(nullptr);
     ASSERT_NE(mine->PlayerWallet(), nullptr);
     EXPECT_EQ(mine->PlayerWallet()->DataPrefKey(), "MinePlayerCurrencyAmount");
+    EXPECT_FALSE(mine->IsLiveEventEnabled()) << "switched off as shipped by default: the object goes inactive";
     int started = 0;
     mine->OnLiveEventStarted.Subscribe([&] { ++started; });
-    EXPECT_FALSE(mine->StartEvent());
-    EXPECT_TRUE(log.Contains("cannot start", LogLevel::Warning));
-    EXPECT_FALSE(mine->IsEventRunning());
+    mine->StartEvent();
+    EXPECT_FALSE(mine->IsStartPending());
+    EXPECT_FALSE(LiveEventManagerBase::IsLiveEventOnGoing());
     EXPECT_EQ(started, 0);
-    EXPECT_EQ(MineLiveEventManager::MineLastFinishAtLevelIndex(), -100);
+    EXPECT_EQ(MineLiveEventManager::MineLastFinishAtLevelIndex(), -100) << "no marks while switched off";
     EXPECT_FALSE(MineLiveEventManager::IsMineEventEverPlayed());
 
     auto* boosts = SceneObject::Create("Boosts")->AddComponent<BoostManager>();

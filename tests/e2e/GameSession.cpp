@@ -6,6 +6,11 @@
 #include <unistd.h>
 
 #include "app/EngineRuntime.h"
+#include "core/session/TickTime.h"
+#include "core/session/WorldTimeService.h"
+#include "platform/time/Application.h"
+#include "platform/time/Time.h"
+#include "tests/support/LoopbackHttpServer.h"
 #include "app/GameScene.h"
 #include "core/game/GameManager.h"
 #include "core/gameplay/GameplayController.h"
@@ -55,14 +60,74 @@ bool GameSession::Start(const std::string& name, const std::vector<std::pair<std
         Platform::SettingsStore::Flush();
         Platform::SettingsStore::Close();
     }
+    return StartEngine();
+}
+
+GameSession::GameSession() = default;
+
+GameSession::~GameSession() = default;
+
+int64_t GameSession::WorldTimeTicks() const {
+    const int64_t base = TickTime::FromDate(WorldTimeService::BuildDate().Year + 1, 3, 1, 12, 0, 0).value_or(0);
+    return TickTime::Add(base, TickTime::FromSeconds(_hoursLater * 3600.0));
+}
+
+void GameSession::ServeWorldTime() {
+    if (!_worldTime) _worldTime = std::make_unique<LoopbackHttpServer>();
+    const std::string path(WorldTimeService::Path);
+    if (!_worldTimeAnswers) {
+        _worldTime->SetResponse(path, LoopbackHttpServer::Reply(503, "{}"));
+    } else {
+        // The reply's fields, from the ticks (whole seconds).
+        int64_t seconds = WorldTimeTicks() / TickTime::TicksPerSecond;
+        const int64_t days = seconds / 86400;
+        seconds %= 86400;
+        int year = 1, month = 1;
+        int64_t day = days;
+        for (;;) {
+            const int inYear = TickTime::DaysInMonth(year, 2) == 29 ? 366 : 365;
+            if (day < inYear) break;
+            day -= inYear;
+            ++year;
+        }
+        while (day >= TickTime::DaysInMonth(year, month)) day -= TickTime::DaysInMonth(year, month++);
+        const std::string body = "{\"year\":" + std::to_string(year) + ",\"month\":" + std::to_string(month) +
+                                 ",\"day\":" + std::to_string(day + 1) + ",\"hour\":" + std::to_string(seconds / 3600) +
+                                 ",\"minute\":" + std::to_string(seconds / 60 % 60) +
+                                 ",\"seconds\":" + std::to_string(seconds % 60) + ",\"milliSeconds\":0}";
+        _worldTime->SetResponse(path, LoopbackHttpServer::JsonReply(body));
+    }
+    WorldTimeService::SetHost(_worldTime->Url(""));
+}
+
+bool GameSession::StartEngine() {
+    ServeWorldTime();
     EngineSettings settings;
     settings.Headless = true;
-    settings.StorePath = store;
+    settings.StorePath = (_root / "store.db").string();
     EngineRuntime::Start(settings);
     GameScene::Register(GAME_DATA_DIR);
     Platform::Scene::Load();
     _started = true;
     return true;
+}
+
+void GameSession::StopEngine() {
+    if (!_started) return;
+    Platform::Application::NotifyQuit();
+    Platform::Scene::Clear();
+    GameScene::Shutdown();
+    EngineRuntime::Stop();
+    _started = false;
+}
+
+bool GameSession::Restart(double hours) {
+    StopEngine();
+    // A new process: real time since start-up from 0, no quit yet.
+    Platform::Time::ResetForTests();
+    Platform::Application::ResetForTests();
+    _hoursLater += hours;
+    return StartEngine();
 }
 
 void GameSession::Stop() {
@@ -72,6 +137,8 @@ void GameSession::Stop() {
         EngineRuntime::Stop();
         _started = false;
     }
+    WorldTimeService::ResetSettings();
+    _worldTime.reset();
     std::error_code ec;
     fs::remove_all(_root, ec);
 }

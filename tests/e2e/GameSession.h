@@ -2,7 +2,14 @@
 // GameSession: the whole game started headless for an end-to-end test, on a fresh store in a
 // temporary folder of its own (optionally on a given map), and stopped again; with the few
 // look-ups the tests make into the running game.
+//
+// The session is dated by a world-time host of its own (a loopback server: no test reaches the
+// internet) answering WorldTimeTicks(), or an error status after SetWorldTimeAnswers(false);
+// Restart(hours) ends the game as quitting does and starts it again on the same store with
+// the world time that many hours on.
+#include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <functional>
 #include <initializer_list>
 #include <optional>
@@ -15,6 +22,7 @@ class ScriptedInput;
 }
 
 class Level;
+class LoopbackHttpServer;
 class SceneGameplayServices;
 class TutorialControlllerPanel;
 
@@ -33,6 +41,17 @@ public:
     // Some line holds every one of the parts.
     static bool HasLine(const std::vector<std::string>& lines, std::initializer_list<const char*> parts);
     void Stop();
+    // The game ended as quitting does and started again on the same store, the world time
+    // hours later; false when it cannot start.
+    bool Restart(double hours);
+    // Before Start: the world-time host answers with an error status (the session undated).
+    void SetWorldTimeAnswers(bool answers) { _worldTimeAnswers = answers; }
+    // The world time the host answers now (ticks): 1 March of the year after the build, 12:00,
+    // plus the hours of the restarts so far.
+    int64_t WorldTimeTicks() const;
+
+    GameSession();
+    ~GameSession();
 
     // Frames of 1/60 s until the condition holds; false when it did not within the time.
     static bool RunUntil(const std::function<bool()>& condition, double seconds);
@@ -52,6 +71,13 @@ public:
     static Level* CurrentMap();
 
 private:
+    bool StartEngine();
+    void StopEngine();
+    void ServeWorldTime();
+
     std::filesystem::path _root;
     bool _started = false;
+    bool _worldTimeAnswers = true;
+    double _hoursLater = 0.0;
+    std::unique_ptr<LoopbackHttpServer> _worldTime;
 };

@@ -32,6 +32,7 @@ public:
     void SetMineOverlayActive(bool active) override { Inner().SetMineOverlayActive(active); }
     void CollectOverlayNotifications() override { Inner().CollectOverlayNotifications(); }
     bool IsMineEventEnabled() override { return Inner().IsMineEventEnabled(); }
+    Platform::Event<>* MinePopupRequestedEvent() override { return Inner().MinePopupRequestedEvent(); }
     bool IsWheelSystemEnabled() override { return Inner().IsWheelSystemEnabled(); }
 
 protected:

@@ -114,10 +114,6 @@ void GameplayPanel::OnStart() {
         b->OnClick.Subscribe(this, [this] {
             if (NextMapAchievementPopup* popup = nextMapAchievementPopup.Get()) popup->ShowPanel();
         });
-    if (Platform::Button* b = mineLiveEventButton.Get())
-        b->OnClick.Subscribe(this, [this] {
-            if (UIPanel* popup = mineLiveEventPopup.Get()) popup->ShowPanel();
-        });
     if (UITransitioner* fade = mineLiveEventUITransitioner.Get())
         fade->OnTransitionComplete.Subscribe(this, &GameplayPanel::MineLiveEventUITransitioner_OnTransitionComplete);
 }
@@ -167,6 +163,14 @@ void GameplayPanel::OnInitialize() {
         panel->HidePanel();
     }
     SetButtonActive(mineLiveEventButton, true);
+    // The mine button's request (not any click: a locked button only shows its toast).
+    if (Platform::Event<>* requested = Links().MinePopupRequestedEvent()) {
+        std::weak_ptr<void> life = LifeToken();
+        requested->Subscribe(this, [this, life] {
+            if (life.expired()) return;
+            if (UIPanel* popup = mineLiveEventPopup.Get()) popup->ShowPanel();
+        });
+    }
     // 8.
     if (NextMapCurrencyButton* next = nextMapCurrencyButton.Get()) {
         next->Initialize(manager);
@@ -400,6 +404,8 @@ void GameplayPanel::GameplayController_OnStageChangeEnd(GameplayStage previous, 
     case GameplayStage::MineEvent:
         if (Links().IsMineEventEnabled()) Links().SetMineOverlayActive(true);
         ApplyDragItemAdditionColors(true);
+        // The event finished while the fade was on its way in: straight back out.
+        if (!LiveEventManagerBase::IsLiveEventOnGoing()) StartMineStageTransition();
         break;
     case GameplayStage::Wheel:
         if (Links().IsWheelSystemEnabled()) Links().SetWheelOverlayActive(true);
@@ -492,7 +498,7 @@ void GameplayPanel::ApplyDragItemAdditionColors(bool mine) {
     if (item == nullptr || _gameplayController == nullptr) return;
     if (mine) {
         if (auto* event = dynamic_cast<MineLiveEventManager*>(GameplayLinks::MineEvent(*_gameplayController)))
-            item->ModifyAdditionColorSet(event->innerAdditionColor, event->outerAdditionColor);
+            item->ModifyAdditionColorSet(event->Internal_AdditionColor, event->External_AdditionColor);
         return;
     }
     if (const LevelManager* levels = _gameplayController->levelManager) {
@@ -517,7 +523,6 @@ void GameplayPanel::UnsubscribeAll() {
     if (Platform::Button* b = vaultButton.Get()) b->OnClick.Unsubscribe(this);
     if (NextMapCurrencyButton* b = nextMapCurrencyButton.Get()) b->OnClick.Unsubscribe(this);
     if (NextMapAchievementButton* b = nextMapAchievementButton.Get()) b->OnClick.Unsubscribe(this);
-    if (Platform::Button* b = mineLiveEventButton.Get()) b->OnClick.Unsubscribe(this);
     if (UITransitioner* fade = mineLiveEventUITransitioner.Get()) fade->OnTransitionComplete.Unsubscribe(this);
 }
 

@@ -63,5 +63,8 @@ public:
     // Where the side stages' own screens fade their live notifications at a stage change.
     virtual void CollectOverlayNotifications() {}
     virtual bool IsMineEventEnabled() { return false; }
+    // Raised when the mine's HUD button asks for its popup (none: nothing to subscribe); the
+    // panel shows the mine popup then, never on a bare click of the button.
+    virtual Platform::Event<>* MinePopupRequestedEvent() { return nullptr; }
     virtual bool IsWheelSystemEnabled() { return false; }
 };
