@@ -237,6 +237,13 @@ template <typename T> std::vector<T> Copy(std::span<const T> items) { return std
 
 } // namespace
 
+bool SaveDataText::IsCurrentVersionList(std::string_view text) {
+    const size_t hash = text.find(VersionSeparator);
+    if (hash == std::string_view::npos || hash == 0 || hash + 1 >= text.size()) return false;
+    int version = 0;
+    return ParseInt(text.substr(0, hash), version) && version == CurrentVersion();
+}
+
 int SaveDataText::CurrentVersion() {
     if (GameConfigs::Instance != nullptr) return GameConfigs::Instance->SaveDataVersion;
     static const int configuredDefault = GameConfigs().SaveDataVersion;

@@ -44,6 +44,9 @@ public:
 
     // GameConfigs::Instance->SaveDataVersion, or the configuration's default before start-up.
     static int CurrentVersion();
+    // A version before the first "#" (after at least one character) that reads as the current
+    // one, with entries after it. Logs nothing: the readers log the other forms.
+    static bool IsCurrentVersionList(std::string_view text);
 
     // Entry texts.
     static std::string GetSaveString(MathOperationType operation, int level);                // "+3"

@@ -32,23 +32,16 @@ std::string MoneyText(int amount) {
 
 NumboAchievementManager::AchievementItem::AchievementItem(AchievementTrackItem* trackItem,
                                                           AchievementTrackItem::Target* target)
-    : _trackItem(trackItem), _target(target) {
+    : AchievementTask(trackItem, target) {
+    // The progress is the next-map rows' own (the bar); achieved and claimed come with the task.
     _trackItem->OnTargetAchieveProgressChanged.Subscribe(this, [this](AchievementTrackItem*, AchievementTrackItem::Target* t) {
         if (t == _target) OnAchievementProgressChanged.Raise(this);
-    });
-    _trackItem->OnTargetAchieved.Subscribe(this, [this](AchievementTrackItem*, AchievementTrackItem::Target* t) {
-        if (t == _target) OnAchievementAchieved.Raise(this);
-    });
-    _trackItem->OnTargetRewardClaimed.Subscribe(this, [this](AchievementTrackItem*, AchievementTrackItem::Target* t) {
-        if (t == _target) OnRewardClaimed.Raise(this);
     });
 }
 
 // The counter outlives its tasks (the tracker keeps every counter for the scene).
 NumboAchievementManager::AchievementItem::~AchievementItem() {
     _trackItem->OnTargetAchieveProgressChanged.Unsubscribe(this);
-    _trackItem->OnTargetAchieved.Unsubscribe(this);
-    _trackItem->OnTargetRewardClaimed.Unsubscribe(this);
 }
 
 std::string NumboAchievementManager::AchievementItem::GetAchievementTargetText() const {

@@ -22,6 +22,7 @@
 #include <string_view>
 #include <vector>
 
+#include "economy/nextmap/AchievementTask.h"
 #include "economy/nextmap/AchievementTracker.h"
 #include "platform/events/Event.h"
 #include "platform/scene/Ref.h"
@@ -43,29 +44,17 @@ public:
 
     // One task of the current map: a target on one of the tracker's counters. It passes on the
     // counter's events for its own target only, and stops listening when it goes.
-    class AchievementItem {
+    class AchievementItem : public AchievementTask<AchievementItem> {
     public:
         AchievementItem(AchievementTrackItem* trackItem, AchievementTrackItem::Target* target);
-        AchievementItem(const AchievementItem&) = delete;
-        AchievementItem& operator=(const AchievementItem&) = delete;
         ~AchievementItem();
 
-        AchievementTrackItem* TrackItem() const { return _trackItem; }
-        AchievementTrackItem::Target* Target() const { return _target; }
-        bool IsAchieved() const { return _target->IsAchieved(); }
-        bool IsRewardClaimed() const { return _target->IsRewardClaimed(); }
         float Progress() const { return _target->AchieveProgress(); }
         // "Unlock the +8 bumper", "Earn 10k <sprite=0> in total", "Upgrade speed to level 3" ...;
         // "NA" for a counter of no kind.
         std::string GetAchievementTargetText() const;
 
         Platform::Event<AchievementItem*> OnAchievementProgressChanged;
-        Platform::Event<AchievementItem*> OnAchievementAchieved;
-        Platform::Event<AchievementItem*> OnRewardClaimed;
-
-    private:
-        AchievementTrackItem* _trackItem;
-        AchievementTrackItem::Target* _target;
     };
 
     // The tracker is on exactly when NextMapBehaviourType is 1; the per-map texts are read from

@@ -20,13 +20,9 @@ public:
     static constexpr int DefaultRows = 3;
     static constexpr int DefaultColumns = 5;
 
-    struct Look {
-        int Rows = DefaultRows;
-        int Columns = DefaultColumns;
-        Platform::Vector2 CellSize{180.f, 180.f};
-        Platform::Vector2 Spacing{16.f, 16.f};
-        // nullptr: a DraggableNumber template is made (DraggableNumber::CreateTemplate).
-        const Platform::SceneObject* PieceTemplate = nullptr;
+    // PieceTemplate nullptr: a DraggableNumber template is made (DraggableNumber::CreateTemplate).
+    struct Look : GridLook {
+        Look() : GridLook{DefaultRows, DefaultColumns, {180.f, 180.f}} {}
     };
 
     // The board under parent: a grid object (stretched over parent) holding Rows x Columns

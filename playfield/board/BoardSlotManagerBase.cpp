@@ -2,10 +2,34 @@
 
 #include <algorithm>
 
+#include "playfield/board/BoardSlotController.h"
 #include "platform/log/Log.h"
+#include "platform/ui/RectTransform.h"
 
 BoardSlotManagerBase::BoardSlotManagerBase(const BoardSlotManagerBase& other)
     : Platform::Component(other), boardSlotControllers(other.boardSlotControllers) {}
+
+void BoardSlotManagerBase::BuildGrid(BoardSlotManagerBase& manager, Platform::RectTransform& grid,
+                                     const GridLook& look, const Platform::SceneObject* pieceTemplate,
+                                     const std::string& cellNamePrefix) {
+    const int rows = std::max(look.Rows, 0);
+    const int columns = std::max(look.Columns, 0);
+    const Platform::Vector2 cellSize = look.CellSize;
+    const Platform::Vector2 step{cellSize.x + look.Spacing.x, cellSize.y + look.Spacing.y};
+    // Centred on the grid: row 0 on top, column 0 on the left.
+    const float left = -0.5f * (static_cast<float>(columns - 1) * step.x);
+    const float top = 0.5f * (static_cast<float>(rows - 1) * step.y);
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < columns; ++c) {
+            const int index = r * columns + c;
+            BoardSlotController* cell =
+                BoardSlotController::Create(grid, pieceTemplate, cellNamePrefix + std::to_string(index), cellSize);
+            Platform::RectTransform::Of(cell->Object())
+                .SetAnchoredPosition({left + static_cast<float>(c) * step.x, top - static_cast<float>(r) * step.y});
+            manager.boardSlotControllers.emplace_back(cell);
+        }
+    }
+}
 
 void BoardSlotManagerBase::OnCloned(const Platform::CloneContext& context) {
     for (auto& cell : boardSlotControllers) context.Remap(cell);

@@ -15,16 +15,33 @@
 #include "playfield/board/BoardSlotControllerBase.h"
 #include "playfield/board/DraggableNumber.h"
 #include "platform/events/Event.h"
+#include "platform/math/Vector2.h"
 #include "platform/scene/CloneContext.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
 
 class GameplayController;
 
+namespace Platform {
+class RectTransform;
+class SceneObject;
+} // namespace Platform
+
 class BoardSlotManagerBase : public Platform::Component {
 public:
     static constexpr int NoLevel = -1;          // highest-level answer when none
     static constexpr int NoLowestLevel = 100;   // lowest-level answer when none
+
+    // A board's grid: Rows x Columns cells of CellSize, Spacing apart. Each kind's Look gives
+    // its own defaults.
+    struct GridLook {
+        int Rows = 0;
+        int Columns = 0;
+        Platform::Vector2 CellSize{};
+        Platform::Vector2 Spacing{16.f, 16.f};
+        // nullptr: the kind's own piece template is made.
+        const Platform::SceneObject* PieceTemplate = nullptr;
+    };
 
     // Set in the scene: the cells in index order.
     std::vector<Platform::Ref<BoardSlotControllerBase>> boardSlotControllers;
@@ -83,6 +100,12 @@ public:
     void OnCloned(const Platform::CloneContext& context) override;
 
 protected:
+    // Fills grid with the look's cells of pieceTemplate (named cellNamePrefix + index), centred
+    // on it in row order (row 0 on top, column 0 on the left), and lists them in manager's
+    // boardSlotControllers. Negative counts give no cells.
+    static void BuildGrid(BoardSlotManagerBase& manager, Platform::RectTransform& grid, const GridLook& look,
+                          const Platform::SceneObject* pieceTemplate, const std::string& cellNamePrefix);
+
     void Unsubscribe();
     std::vector<BoardDataManager::Data> _saveScratch;
 };

@@ -26,9 +26,7 @@ public:
     static AddNumberButton* Create(Platform::RectTransform& parent);
 
 protected:
-    void OnInitialize() override {}
     void OnPrepareData(std::string& saleCountKey) override { saleCountKey = SaleCountDataKey; }
-    void OnActiveStateChanged(bool) override {}
     std::string GetPriceText(int price) override;
     int CalculatePrice() override;
     void PurchaseRequested(int price, bool rewarded) override;

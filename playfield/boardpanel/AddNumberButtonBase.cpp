@@ -1,12 +1,19 @@
 #include "playfield/boardpanel/AddNumberButtonBase.h"
 
+#include <memory>
+
+#include "core/ui/kit/GenericButton.h"
+#include "core/ui/kit/UiTheme.h"
 #include "core/utilities/GenericUtilities.h"
 #include "core/wallet/PlayerWallet.h"
 #include "playfield/boardpanel/BoardPanelServices.h"
+#include "platform/log/Log.h"
 #include "platform/numbers/NumberConvert.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
 int AddNumberButtonBase::AddNumberLevel() const {
@@ -67,6 +74,53 @@ void AddNumberButtonBase::OnButtonClicked() {
     BoardPanelServices& services = BoardPanelServices::Current();
     services.DoHaptic(Platform::HapticPreset::MediumImpact);
     services.PlayButtonSound();
+}
+
+void AddNumberButtonBase::PayFromWalletOrAdvertisement(int price, bool rewarded, PlayerWallet* wallet,
+                                                       const char* tapOrigin, const char* transactionSource,
+                                                       const char* missingWalletLine) {
+    BoardPanelServices& services = BoardPanelServices::Current();
+    if (rewarded) {
+        std::weak_ptr<void> life = LifeToken();
+        services.ShowRewarded(tapOrigin, [this, life](bool rewardEarned) {
+            if (rewardEarned && !life.expired() && !IsDestroyed()) SetPurchaseSuccesful();
+        });
+    } else if (wallet != nullptr) {
+        if (wallet->TryPurchase(price, transactionSource)) SetPurchaseSuccesful();
+    } else {
+        Platform::Log::Error(missingWalletLine);
+    }
+    services.ButtonTapped(tapOrigin);
+}
+
+void AddNumberButtonBase::BuildDefaultLook(AddNumberButtonBase& button, Platform::RectTransform& root,
+                                           const Platform::Color& faceColor, const char* priceSample) {
+    GenericButton* face = UiTheme::MakeButton(root, "Button", "", faceColor);
+    Platform::RectTransform& faceRect = Platform::RectTransform::Of(face->Object());
+    UiTheme::Stretch(faceRect);
+    button.addNumberButton = face;
+
+    Platform::RectTransform& plusArea = UiTheme::MakeRect(faceRect, "PlusArea");
+    plusArea.SetAnchors({0.f, 0.42f}, {1.f, 1.f});
+    plusArea.SetOffsetMin({0.f, 0.f});
+    plusArea.SetOffsetMax({0.f, 0.f});
+    UiTheme::MakeLabel(plusArea, "Plus", "+", UiTheme::FontHuge);
+
+    Platform::RectTransform& priceArea = UiTheme::MakeRect(faceRect, "PriceArea");
+    priceArea.SetAnchors({0.f, 0.f}, {1.f, 0.42f});
+    priceArea.SetOffsetMin({UiTheme::Spacing, UiTheme::Spacing});
+    priceArea.SetOffsetMax({-UiTheme::Spacing, 0.f});
+    Platform::Text* price = UiTheme::MakeLineLabel(priceArea, "Price", priceSample, UiTheme::FontBody);
+    price->SetRichText(true);
+    button.priceText = price;
+
+    // The advertisement icon in the price's place while the tap is paid by watching.
+    Platform::Image* badge = UiTheme::MakePanel(priceArea, "RewardedIcon", UiTheme::ButtonRewarded, UiTheme::RadiusSmall);
+    Platform::RectTransform& badgeRect = Platform::RectTransform::Of(badge->Object());
+    UiTheme::AnchorCenter(badgeRect, {UiTheme::IconSize * 1.4f, UiTheme::IconSize * 0.8f});
+    UiTheme::MakeLabel(badgeRect, "Label", "AD", UiTheme::FontSmall);
+    badge->Object().SetActive(false);
+    button.rewardedImage = &badge->Object();
 }
 
 void AddNumberButtonBase::SetPurchaseSuccesful() {

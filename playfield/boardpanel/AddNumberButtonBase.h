@@ -15,8 +15,10 @@
 namespace Platform {
 class Button;
 class CanvasGroup;
+class RectTransform;
 class SceneObject;
 class Text;
+struct Color;
 } // namespace Platform
 
 class PlayerWallet;
@@ -67,14 +69,27 @@ public:
     void OnDestroy() override;
 
 protected:
-    virtual void OnInitialize() = 0;
+    // After Initialize and SetActiveState (nothing unless a kind needs it).
+    virtual void OnInitialize() {}
     virtual void OnPrepareData(std::string& saleCountKey) = 0;
-    virtual void OnActiveStateChanged(bool isActive) = 0;
+    virtual void OnActiveStateChanged(bool) {}
     virtual std::string GetPriceText(int price) = 0;
     virtual int CalculatePrice() = 0;
     virtual void PurchaseRequested(int price, bool rewarded) = 0;
     // Whether a short wallet may fall back to an advertisement (off by default).
     virtual bool IsRewardedFallbackEnabled() const = 0;
+
+    // The usual PurchaseRequested: a rewarded tap shows an advertisement (tapOrigin) and an
+    // earned reward counts the sale; otherwise the price is paid from wallet under
+    // transactionSource (none: missingWalletLine is logged and nothing is sold). The tap is
+    // reported under tapOrigin either way.
+    void PayFromWalletOrAdvertisement(int price, bool rewarded, PlayerWallet* wallet, const char* tapOrigin,
+                                      const char* transactionSource, const char* missingWalletLine);
+    // The default look over root (already stretched, holding the button and its canvas group):
+    // a faceColor button with a "+" label, the price label (showing priceSample) below it and
+    // the advertisement icon in the price's place while the tap is rewarded.
+    static void BuildDefaultLook(AddNumberButtonBase& button, Platform::RectTransform& root,
+                                 const Platform::Color& faceColor, const char* priceSample);
 
 private:
     void Bind();

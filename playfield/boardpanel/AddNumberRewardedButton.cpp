@@ -1,7 +1,6 @@
 #include "playfield/boardpanel/AddNumberRewardedButton.h"
 
 #include <algorithm>
-#include <memory>
 
 #include "core/config/GameConfigs.h"
 #include "core/ui/buttons/CurrencyOrRewardedButton.h"
@@ -26,10 +25,7 @@ bool AddNumberRewardedButton::IsRewarded() const {
 void AddNumberRewardedButton::PurchaseRequested(bool rewarded, int price) {
     BoardPanelServices& services = BoardPanelServices::Current();
     if (rewarded) {
-        std::weak_ptr<void> life = LifeToken();
-        services.ShowRewarded(TapOrigin, [this, life](bool rewardEarned) {
-            if (rewardEarned && !life.expired() && !IsDestroyed()) SetPurchaseSuccesful();
-        });
+        ShowRewardedForPurchase(TapOrigin);
     } else if (PlayerWallet* wallet = services.GoldWallet()) {
         if (wallet->TryPurchase(price, PurchaseTransactionID())) SetPurchaseSuccesful();
     } else {
@@ -61,16 +57,7 @@ AddNumberRewardedButton* AddNumberRewardedButton::Create(Platform::RectTransform
     UiTheme::Stretch(tapRect);
     button->button = tap;
 
-    Platform::RectTransform& barRect = UiTheme::MakeRect(tapRect, "CooldownBar");
-    UiTheme::AnchorBottom(barRect, CooldownBarHeight, gap, gap);
-    UiTheme::MakePanel(barRect, "Track", UiTheme::PanelDark, CooldownBarHeight * 0.5f)->RaycastTarget = false;
-    Platform::Image* fill = UiTheme::MakePanel(barRect, "CooldownFill", UiTheme::Accent, 0.f);
-    fill->RaycastTarget = false;
-    fill->SetType(Platform::ImageType::Filled);
-    fill->SetFillMethod(Platform::FillMethod::Horizontal);
-    fill->SetFillOrigin(Platform::Image::OriginHorizontalLeft);
-    fill->SetFillAmount(1.f);
-    button->CooldownFillImage = fill;
+    button->MakeCooldownBar(tapRect, CooldownBarHeight, gap, gap, UiTheme::Accent);
 
     Platform::RectTransform& labelArea = UiTheme::MakeRect(tapRect, "LabelArea");
     UiTheme::Stretch(labelArea, gap);
@@ -85,8 +72,6 @@ AddNumberRewardedButton* AddNumberRewardedButton::Create(Platform::RectTransform
     button->currencyOrRewardedButton = CurrencyOrRewardedButton::Create(payArea);
 
     // Invisible until activated.
-    group->Alpha = 0.f;
-    group->Interactable = false;
-    group->BlocksRaycasts = false;
+    button->SetVisible(false);
     return button;
 }

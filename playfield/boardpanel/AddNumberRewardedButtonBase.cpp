@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "core/ui/buttons/CurrencyOrRewardedButton.h"
+#include "core/ui/kit/UiTheme.h"
 #include "core/utilities/GenericUtilities.h"
 #include "playfield/boardpanel/BoardPanelServices.h"
 #include "platform/log/Log.h"
@@ -11,6 +13,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
 namespace {
@@ -37,6 +40,20 @@ void AddNumberRewardedButtonBase::SetVisible(bool visible) {
     group->Alpha = visible ? 1.f : 0.f;
     group->Interactable = visible;
     group->BlocksRaycasts = visible;
+}
+
+void AddNumberRewardedButtonBase::MakeCooldownBar(Platform::RectTransform& parent, float height, float inset,
+                                                  float sideInset, const Platform::Color& fillColor) {
+    Platform::RectTransform& barRect = UiTheme::MakeRect(parent, "CooldownBar");
+    UiTheme::AnchorBottom(barRect, height, inset, sideInset);
+    UiTheme::MakePanel(barRect, "Track", UiTheme::PanelDark, height * 0.5f)->RaycastTarget = false;
+    Platform::Image* fill = UiTheme::MakePanel(barRect, "CooldownFill", fillColor, 0.f);
+    fill->RaycastTarget = false;
+    fill->SetType(Platform::ImageType::Filled);
+    fill->SetFillMethod(Platform::FillMethod::Horizontal);
+    fill->SetFillOrigin(Platform::Image::OriginHorizontalLeft);
+    fill->SetFillAmount(1.f);
+    CooldownFillImage = fill;
 }
 
 void AddNumberRewardedButtonBase::Initialize() {
@@ -97,6 +114,13 @@ void AddNumberRewardedButtonBase::ButtonInteractable(bool hasRoom) {
 }
 
 void AddNumberRewardedButtonBase::SetPurchaseSuccesful() { AddNumber.Raise(); }
+
+void AddNumberRewardedButtonBase::ShowRewardedForPurchase(const char* tapOrigin) {
+    std::weak_ptr<void> life = LifeToken();
+    BoardPanelServices::Current().ShowRewarded(tapOrigin, [this, life](bool rewardEarned) {
+        if (rewardEarned && !life.expired() && !IsDestroyed()) SetPurchaseSuccesful();
+    });
+}
 
 void AddNumberRewardedButtonBase::Tapped(bool rewarded, int price) {
     // Taps count only while the owner says the offer can be bought (checked every frame):

@@ -17,7 +17,9 @@ namespace Platform {
 class Button;
 class CanvasGroup;
 class Image;
+class RectTransform;
 class Text;
+struct Color;
 } // namespace Platform
 
 class CurrencyOrRewardedButton;
@@ -90,8 +92,18 @@ protected:
     virtual void OnActiveStateChanged(bool isActive) = 0;
     virtual void PurchaseRequested(bool rewarded, int price) = 0;
 
-private:
+    // Shows a rewarded advertisement for tapOrigin; an earned reward (while this button still
+    // lives) is a successful purchase.
+    void ShowRewardedForPurchase(const char* tapOrigin);
+    // Alpha, interaction and pointer hits of the group on or off together.
     void SetVisible(bool visible);
+    // The countdown bar ("CooldownBar": a dark track under a fillColor fill, full) as a strip of
+    // height along parent's bottom (inset from it, and from the sides by sideInset); the fill
+    // becomes CooldownFillImage.
+    void MakeCooldownBar(Platform::RectTransform& parent, float height, float inset, float sideInset,
+                         const Platform::Color& fillColor);
+
+private:
     void Tapped(bool rewarded, int price);
 
     float _timer = 0.f;

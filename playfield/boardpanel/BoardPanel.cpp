@@ -12,6 +12,7 @@
 #include "playfield/board/BoardSlotManager.h"
 #include "playfield/boardpanel/AddNumberButton.h"
 #include "playfield/boardpanel/AddNumberRewardedButton.h"
+#include "playfield/boardpanel/BoardButtonRow.h"
 #include "playfield/boardpanel/BoardPanelServices.h"
 #include "playfield/boardpanel/IUpgradeItemWidget.h"
 #include "playfield/bumpers/OperationItem.h"
@@ -274,22 +275,9 @@ BoardPanel* BoardPanel::Create(Platform::RectTransform& parent, const Platform::
     UiTheme::Stretch(gridInner, UiTheme::Padding);
     panel->boardSlotManager = BoardSlotManager::Create(gridInner, look);
 
-    Platform::RectTransform& row = UiTheme::MakeRect(root, "Buttons");
-    row.SetAnchors({0.f, 0.f}, {1.f, rowShare});
-    row.SetOffsetMin({0.f, 0.f});
-    row.SetOffsetMax({0.f, -gap * 0.5f});
-
-    Platform::RectTransform& left = UiTheme::MakeRect(row, "AddNumberArea");
-    left.SetAnchors({0.f, 0.f}, {0.5f, 1.f});
-    left.SetOffsetMin({0.f, 0.f});
-    left.SetOffsetMax({-gap * 0.5f, 0.f});
-    panel->addNumberButton = AddNumberButton::Create(left);
-
-    Platform::RectTransform& right = UiTheme::MakeRect(row, "RandomNumberArea");
-    right.SetAnchors({0.5f, 0.f}, {1.f, 1.f});
-    right.SetOffsetMin({gap * 0.5f, 0.f});
-    right.SetOffsetMax({0.f, 0.f});
-    panel->addNumberRewardedButton = AddNumberRewardedButton::Create(right);
+    const BoardButtonRow buttons = BoardButtonRow::Create(root, rowShare, gap);
+    panel->addNumberButton = AddNumberButton::Create(buttons.addNumberArea);
+    panel->addNumberRewardedButton = AddNumberRewardedButton::Create(buttons.randomNumberArea);
 
     // The wheel button above the board's upper left corner (shown while the wheel system is
     // on): it takes the camera to the wheel stage.

@@ -60,20 +60,7 @@ MineAchievementManager::AchievementItem::AchievementItem(AchievementTrackItem* t
                                                          AchievementTrackItem::Target* target,
                                                          MineAchievementManager::RewardType rewardType, int rewardAmount,
                                                          const MineAchievementManager* manager)
-    : _trackItem(trackItem), _target(target), _rewardType(rewardType), _rewardAmount(rewardAmount), _manager(manager) {
-    _trackItem->OnTargetAchieved.Subscribe(this, [this](AchievementTrackItem*, AchievementTrackItem::Target* t) {
-        if (t == _target) OnAchievementAchieved.Raise(this);
-    });
-    _trackItem->OnTargetRewardClaimed.Subscribe(this, [this](AchievementTrackItem*, AchievementTrackItem::Target* t) {
-        if (t == _target) OnRewardClaimed.Raise(this);
-    });
-}
-
-// The counter outlives its tasks (the tracker keeps every counter for its life).
-MineAchievementManager::AchievementItem::~AchievementItem() {
-    _trackItem->OnTargetAchieved.Unsubscribe(this);
-    _trackItem->OnTargetRewardClaimed.Unsubscribe(this);
-}
+    : AchievementTask(trackItem, target), _rewardType(rewardType), _rewardAmount(rewardAmount), _manager(manager) {}
 
 std::pair<MathOperationType, int> MineAchievementManager::AchievementItem::GetBumperRewardParameters(int amount) {
     if (amount < BumperMultiplicationOffset) return {MathOperationType::Addition, amount};

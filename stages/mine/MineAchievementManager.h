@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "core/savedata/MathOperationType.h"
+#include "economy/nextmap/AchievementTask.h"
 #include "economy/nextmap/AchievementTracker.h"
 #include "platform/events/Event.h"
 
@@ -45,21 +46,14 @@ public:
 
     // One task: a target on one of the tracker's counters and its reward. It passes on the
     // counter's achieved and claimed events for its own target only.
-    class AchievementItem {
+    class AchievementItem : public AchievementTask<AchievementItem> {
     public:
         AchievementItem(AchievementTrackItem* trackItem, AchievementTrackItem::Target* target,
                         MineAchievementManager::RewardType rewardType, int rewardAmount,
                         const MineAchievementManager* manager = nullptr);
-        AchievementItem(const AchievementItem&) = delete;
-        AchievementItem& operator=(const AchievementItem&) = delete;
-        ~AchievementItem();
 
-        AchievementTrackItem* TrackItem() const { return _trackItem; }
-        AchievementTrackItem::Target* Target() const { return _target; }
         MineAchievementManager::RewardType RewardType() const { return _rewardType; }
         int RewardAmount() const { return _rewardAmount; }
-        bool IsAchieved() const { return _target->IsAchieved(); }
-        bool IsRewardClaimed() const { return _target->IsRewardClaimed(); }
         bool IsClaimable() const { return IsAchieved() && !IsRewardClaimed(); }
 
         // "Unlock the x1.5 bumper", "Earn 500 <sprite=1> in total", "Unlock Gold",
@@ -71,12 +65,7 @@ public:
         // amount < 100: (Addition, amount); otherwise (Multiplication, amount - 100).
         static std::pair<MathOperationType, int> GetBumperRewardParameters(int amount);
 
-        Platform::Event<AchievementItem*> OnAchievementAchieved;
-        Platform::Event<AchievementItem*> OnRewardClaimed;
-
     private:
-        AchievementTrackItem* _trackItem;
-        AchievementTrackItem::Target* _target;
         MineAchievementManager::RewardType _rewardType;
         int _rewardAmount;
         const MineAchievementManager* _manager;

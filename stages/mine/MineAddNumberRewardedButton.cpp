@@ -1,7 +1,5 @@
 #include "stages/mine/MineAddNumberRewardedButton.h"
 
-#include <memory>
-
 #include "core/config/GameConfigs.h"
 #include "core/ui/kit/GenericButton.h"
 #include "core/ui/kit/UiTheme.h"
@@ -20,15 +18,9 @@ float MineAddNumberRewardedButton::RefreshDuration() const {
 }
 
 void MineAddNumberRewardedButton::PurchaseRequested(bool rewarded, int) {
-    BoardPanelServices& services = BoardPanelServices::Current();
     // Only the advertisement buys the offered piece; a currency part sells nothing.
-    if (rewarded) {
-        std::weak_ptr<void> life = LifeToken();
-        services.ShowRewarded(TapOrigin, [this, life](bool rewardEarned) {
-            if (rewardEarned && !life.expired() && !IsDestroyed()) SetPurchaseSuccesful();
-        });
-    }
-    services.ButtonTapped(TapOrigin);
+    if (rewarded) ShowRewardedForPurchase(TapOrigin);
+    BoardPanelServices::Current().ButtonTapped(TapOrigin);
 }
 
 MineAddNumberRewardedButton* MineAddNumberRewardedButton::Create(Platform::RectTransform& parent) {
@@ -56,20 +48,9 @@ MineAddNumberRewardedButton* MineAddNumberRewardedButton::Create(Platform::RectT
     adArea.SetOffsetMax({-gap, 0.f});
     UiTheme::MakeLineLabel(adArea, "Ad", "FREE  AD", UiTheme::FontSmall, UiTheme::TextLight);
 
-    Platform::RectTransform& barRect = UiTheme::MakeRect(faceRect, "CooldownBar");
-    UiTheme::AnchorBottom(barRect, CooldownBarHeight, gap * 0.75f, 2.f * gap);
-    UiTheme::MakePanel(barRect, "Track", UiTheme::PanelDark, CooldownBarHeight * 0.5f)->RaycastTarget = false;
-    Platform::Image* fill = UiTheme::MakePanel(barRect, "CooldownFill", UiTheme::Gold, 0.f);
-    fill->RaycastTarget = false;
-    fill->SetType(Platform::ImageType::Filled);
-    fill->SetFillMethod(Platform::FillMethod::Horizontal);
-    fill->SetFillOrigin(Platform::Image::OriginHorizontalLeft);
-    fill->SetFillAmount(1.f);
-    button->CooldownFillImage = fill;
+    button->MakeCooldownBar(faceRect, CooldownBarHeight, gap * 0.75f, 2.f * gap, UiTheme::Gold);
 
     // Invisible until activated.
-    group->Alpha = 0.f;
-    group->Interactable = false;
-    group->BlocksRaycasts = false;
+    button->SetVisible(false);
     return button;
 }

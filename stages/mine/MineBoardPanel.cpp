@@ -11,6 +11,7 @@
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectTransform.h"
+#include "playfield/boardpanel/BoardButtonRow.h"
 #include "stages/mine/MineAddNumberButton.h"
 #include "stages/mine/MineAddNumberRewardedButton.h"
 #include "stages/mine/MineBoardSlotManager.h"
@@ -202,19 +203,8 @@ MineBoardPanel* MineBoardPanel::Create(Platform::RectTransform& parent, const Pl
     UiTheme::Stretch(gridInner, UiTheme::Padding);
     panel->boardSlotManager = MineBoardSlotManager::Create(gridInner, look);
 
-    Platform::RectTransform& row = UiTheme::MakeRect(root, "Buttons");
-    row.SetAnchors({0.f, 0.f}, {1.f, rowShare});
-    row.SetOffsetMin({0.f, 0.f});
-    row.SetOffsetMax({0.f, -gap * 0.5f});
-    Platform::RectTransform& left = UiTheme::MakeRect(row, "AddNumberArea");
-    left.SetAnchors({0.f, 0.f}, {0.5f, 1.f});
-    left.SetOffsetMin({0.f, 0.f});
-    left.SetOffsetMax({-gap * 0.5f, 0.f});
-    panel->addNumberButton = MineAddNumberButton::Create(left);
-    Platform::RectTransform& right = UiTheme::MakeRect(row, "RandomNumberArea");
-    right.SetAnchors({0.5f, 0.f}, {1.f, 1.f});
-    right.SetOffsetMin({gap * 0.5f, 0.f});
-    right.SetOffsetMax({0.f, 0.f});
-    panel->addNumberRewardedButton = MineAddNumberRewardedButton::Create(right);
+    const BoardButtonRow buttons = BoardButtonRow::Create(root, rowShare, gap);
+    panel->addNumberButton = MineAddNumberButton::Create(buttons.addNumberArea);
+    panel->addNumberRewardedButton = MineAddNumberRewardedButton::Create(buttons.randomNumberArea);
     return panel;
 }

@@ -22,13 +22,9 @@ public:
     static constexpr int DefaultRows = 2;
     static constexpr int DefaultColumns = 5;
 
-    struct Look {
-        int Rows = DefaultRows;
-        int Columns = DefaultColumns;
-        Platform::Vector2 CellSize{170.f, 170.f};
-        Platform::Vector2 Spacing{16.f, 16.f};
-        // nullptr: a MineDraggableNumber template is made.
-        const Platform::SceneObject* PieceTemplate = nullptr;
+    // PieceTemplate nullptr: a MineDraggableNumber template is made.
+    struct Look : GridLook {
+        Look() : GridLook{DefaultRows, DefaultColumns, {170.f, 170.f}} {}
     };
 
     // The cells under parent (a grid stretched over it, row order, left to right and top to

@@ -1,26 +1,10 @@
 #include "stages/wheel/WheelBoardSlotDataManager.h"
 
-#include <charconv>
-
 #include "core/constants/PlayerPrefKeys.h"
 #include "core/savedata/SaveDataText.h"
 #include "platform/log/Log.h"
 
 namespace Kaltro::Tallix::WheelSystem {
-
-namespace {
-
-// A version before the first "#" (after at least one character) that reads as the current one,
-// and entries after it. The shared reader logs the other forms.
-bool IsCurrentVersionList(std::string_view text) {
-    const size_t hash = text.find(SaveDataText::VersionSeparator);
-    if (hash == std::string_view::npos || hash == 0 || hash + 1 >= text.size()) return false;
-    int version = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + hash, version);
-    return error == std::errc() && end == text.data() + hash && version == SaveDataText::CurrentVersion();
-}
-
-} // namespace
 
 std::string WheelBoardSlotDataManager::Compose(const std::vector<Data>& data) {
     std::vector<int> levels;
@@ -48,7 +32,7 @@ std::vector<WheelBoardSlotDataManager::Data> WheelBoardSlotDataManager::Read(std
 
 std::optional<std::vector<WheelBoardSlotDataManager::Data>>
 WheelBoardSlotDataManager::LoadData_v110(std::string_view text) const {
-    if (!IsCurrentVersionList(text)) return std::nullopt;
+    if (!SaveDataText::IsCurrentVersionList(text)) return std::nullopt;
     return Read(text);
 }
 

@@ -1,26 +1,10 @@
 #include "stages/wheel/WheelSlotDataManager.h"
 
-#include <charconv>
-
 #include "core/constants/PlayerPrefKeys.h"
 #include "core/savedata/SaveDataText.h"
 #include "platform/log/Log.h"
 
 namespace Kaltro::Tallix::WheelSystem {
-
-namespace {
-
-// A version before the first "#" (after at least one character) that reads as the current one,
-// and entries after it. The shared reader logs the other forms.
-bool IsCurrentVersionList(std::string_view text) {
-    const size_t hash = text.find(SaveDataText::VersionSeparator);
-    if (hash == std::string_view::npos || hash == 0 || hash + 1 >= text.size()) return false;
-    int version = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + hash, version);
-    return error == std::errc() && end == text.data() + hash && version == SaveDataText::CurrentVersion();
-}
-
-} // namespace
 
 std::string WheelSlotDataManager::Compose(const std::vector<Data>& data) {
     std::vector<WheelGridSaveEntry> wheels;
@@ -49,7 +33,7 @@ std::vector<WheelSlotDataManager::Data> WheelSlotDataManager::Read(std::string_v
 }
 
 std::optional<std::vector<WheelSlotDataManager::Data>> WheelSlotDataManager::LoadData_v110(std::string_view text) const {
-    if (!IsCurrentVersionList(text)) return std::nullopt;
+    if (!SaveDataText::IsCurrentVersionList(text)) return std::nullopt;
     return Read(text);
 }
 

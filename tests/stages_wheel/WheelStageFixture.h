@@ -26,7 +26,7 @@
 #include "stages/wheel/WheelSystemInputHandler.h"
 #include "stages/wheel/WheelSystemManager.h"
 #include "stages/wheel/WheelSystemNumboSpawner.h"
-#include "tests/support/CleanTestState.h"
+#include "tests/support/WheelTestScene.h"
 
 namespace WheelStageTesting {
 
@@ -35,31 +35,15 @@ using namespace Kaltro::Tallix::WheelSystem;
 class WheelStageTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        CleanTestState::ResetPlayfield();
-        Platform::Routines::ResetForTests();
-        Platform::Routines::Install();
-        Platform::SettingsStore::DeleteAll();
-        TagsAndLayers::DefineGameLayers();
-        configs = GameConfigs();
-        // Level n is worth n (levels 1 to 8), then continued by 1 a level.
-        configs.WheelSystemWheelLevelValues = {1.f, 2.f, 3.f, 4.f, 5.f, 6.f, 7.f, 8.f};
+        configs = WheelTestScene::Start();
         configs.WheelSystemEnabled = true;
         // Every source open from the start, row 0 at 1.5.
         configs.WheelSystemPowerSourcesLevelBottomToTop = {1.5f, 1.2f, 1.3f, 1.4f};
         configs.WheelSystemPowerSourcesPurchaseTypes = {0, 0, 0, 0, 0};
         configs.Initialize();
-        _logSink = Platform::Log::AddSink([this](Platform::LogLevel level, const std::string& message) {
-            if (level == Platform::LogLevel::Error) errors.emplace_back(message);
-        });
+        _logSink = WheelTestScene::CollectErrors(errors);
     }
-    void TearDown() override {
-        Platform::Log::RemoveSink(_logSink);
-        Platform::Routines::ResetForTests();
-        Platform::Tweens::ResetForTests();
-        Platform::Scene::Clear(true);
-        Platform::SettingsStore::DeleteAll();
-        GameConfigs::Instance = nullptr;
-    }
+    void TearDown() override { WheelTestScene::Stop(_logSink); }
 
     // The stage as the game builds it; initialised unless asked otherwise.
     void Build(bool initialize = true) {

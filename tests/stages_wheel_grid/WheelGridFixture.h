@@ -24,7 +24,7 @@
 #include "stages/wheel/WheelSlotManager.h"
 #include "stages/wheel/WheelSystemManager.h"
 #include "stages/wheel/WheelVisualFactory.h"
-#include "tests/support/CleanTestState.h"
+#include "tests/support/WheelTestScene.h"
 
 namespace WheelGridTesting {
 
@@ -35,30 +35,14 @@ protected:
     static constexpr float Cell = 2.4f;
 
     void SetUp() override {
-        CleanTestState::ResetPlayfield();
-        Platform::Routines::ResetForTests();
-        Platform::Routines::Install();
-        Platform::SettingsStore::DeleteAll();
-        TagsAndLayers::DefineGameLayers();
-        _configs = GameConfigs();
-        // Level n is worth n (levels 1 to 8), then continued by 1 a level.
-        _configs.WheelSystemWheelLevelValues = {1.f, 2.f, 3.f, 4.f, 5.f, 6.f, 7.f, 8.f};
+        _configs = WheelTestScene::Start();
         _configs.IsWheelInNumboForm = false;
         _configs.Initialize();
-        _logSink = Platform::Log::AddSink([this](Platform::LogLevel level, const std::string& message) {
-            if (level == Platform::LogLevel::Error) _errors.emplace_back(message);
-        });
+        _logSink = WheelTestScene::CollectErrors(_errors);
         _mergeEffect = WheelSlotFactory::CreateMergeEffectTemplate();
         _slotTemplate = WheelSlotFactory::CreateGridSlotTemplate(Cell, Cell, _mergeEffect);
     }
-    void TearDown() override {
-        Platform::Log::RemoveSink(_logSink);
-        Platform::Routines::ResetForTests();
-        Platform::Tweens::ResetForTests();
-        Platform::Scene::Clear(true);
-        Platform::SettingsStore::DeleteAll();
-        GameConfigs::Instance = nullptr;
-    }
+    void TearDown() override { WheelTestScene::Stop(_logSink); }
 
     // The manager (plain wheels), the grid (columns x rows, initialised and active) and a board
     // of boardSlots slots (initialised and active).

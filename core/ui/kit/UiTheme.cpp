@@ -177,3 +177,14 @@ void UiTheme::AnchorAt(RectTransform& rect, const Vector2& anchor, const Vector2
 void UiTheme::AnchorCenter(RectTransform& rect, const Vector2& size, const Vector2& position) {
     AnchorAt(rect, {0.5f, 0.5f}, size, position);
 }
+
+void UiTheme::MakeCheckMark(RectTransform& disc, float size) {
+    RectTransform& shortBar = MakeRect(disc, "Short");
+    AnchorCenter(shortBar, {size * 0.32f, size * 0.13f}, {-size * 0.15f, -size * 0.02f});
+    shortBar.SetLocalRotation(-45.f);
+    MakePanel(shortBar, "Image", TextLight, size * 0.06f)->RaycastTarget = false;
+    RectTransform& longBar = MakeRect(disc, "Long");
+    AnchorCenter(longBar, {size * 0.58f, size * 0.13f}, {size * 0.07f, size * 0.06f});
+    longBar.SetLocalRotation(50.f);
+    MakePanel(longBar, "Image", TextLight, size * 0.06f)->RaycastTarget = false;
+}

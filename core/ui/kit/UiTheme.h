@@ -118,6 +118,8 @@ public:
     // A progress bar over bar: a rounded track of the radius and, inset inside it, the fill (an
     // Accent image filled from the left, at 0), which it returns for the caller to move.
     static Platform::Image* MakeProgressBar(Platform::RectTransform& bar, float radius, float inset);
+    // A check mark of two TextLight bars ("Short", "Long") centred in disc, a square of the size.
+    static void MakeCheckMark(Platform::RectTransform& disc, float size);
     // The label a MakeButton / MakeExtendedButton made (the child "Label"), or nullptr.
     static Platform::Text* ButtonLabel(const GenericButton& button);
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/ui/kit/GenericButton.h"
+#include "core/ui/kit/NotificationWiggle.h"
 #include "core/ui/kit/UiTheme.h"
 #include "economy/nextmap/NumboAchievementManager.h"
 #include "platform/scene/CloneContext.h"
@@ -95,25 +96,8 @@ void NextMapAchievementButton::AchievedCountChanged() {
 bool NextMapAchievementButton::IsWiggling() const { return _notificationSequence.IsActive(); }
 
 void NextMapAchievementButton::SetNotificationImageVisibility(bool visible) {
-    Image* marker = notificationImage.Get();
-    if (marker != nullptr) marker->Object().SetActive(visible);
-    // Completed, not cut off: the marker goes back to its pose.
-    if (_notificationSequence.IsActive()) _notificationSequence.Kill(true);
-    _notificationSequence = SequenceHandle();
-    if (!visible || marker == nullptr) return;
-    Transform& transform = marker->GetTransform();
-    const Quaternion rest = _origNotificationLocalRotation;
-    const Vector3 left = (rest * Quaternion::Euler(0.f, 0.f, WiggleDegrees)).EulerAngles();
-    const Vector3 right = (rest * Quaternion::Euler(0.f, 0.f, -WiggleDegrees)).EulerAngles();
-    _notificationSequence = Tweens::NewSequence();
-    _notificationSequence.Append(Tweens::Scale(transform, WiggleScale, 0.3f).SetEase(Ease::OutSine))
-        .Append(Tweens::LocalRotate(transform, left, 0.15f).SetEase(Ease::OutSine))
-        .Append(Tweens::LocalRotate(transform, right, 0.3f).SetEase(Ease::InOutSine))
-        .Append(Tweens::LocalRotate(transform, rest.EulerAngles(), 0.15f).SetEase(Ease::InSine))
-        .Append(Tweens::Scale(transform, 1.f, 0.3f).SetEase(Ease::InSine))
-        .AppendInterval(WiggleRest)
-        .SetLoops(-1)
-        .SetLink(&marker->Object());
+    NotificationWiggle::SetVisible(_notificationSequence, notificationImage.Get(), visible,
+                                   _origNotificationLocalRotation, {WiggleScale, WiggleDegrees, WiggleRest});
 }
 
 void NextMapAchievementButton::ButtonClicked() {

@@ -1,6 +1,5 @@
 #include "core/ui/nextmap/NextMapAchievementPopup.h"
 
-#include <algorithm>
 #include <string>
 
 #include "core/config/GameConfigs.h"
@@ -8,10 +7,9 @@
 #include "core/ui/kit/GenericButton.h"
 #include "core/ui/kit/GenericExtendedButton.h"
 #include "core/ui/kit/UiTheme.h"
+#include "core/ui/panels/TaskListCard.h"
 #include "core/ui/nextmap/NextMapAchievementPopupItem.h"
 #include "economy/nextmap/NumboAchievementManager.h"
-#include "marketing/MarketingManager.h"
-#include "platform/haptics/HapticPreset.h"
 #include "platform/scene/CloneContext.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
@@ -34,12 +32,7 @@ constexpr float ButtonBottom = 40.f;
 constexpr float RowsBottom = ButtonBottom + 140.f + 40.f;
 // Within the screen's 1920 units between the HUD and the board: more rows than fit shrink.
 constexpr float MaxCardHeight = 1560.f;
-
-void ReportTap(std::string_view origin) {
-    if (auto* analytics = KaltroGames::Marketing::MarketingManager::Analytics()) analytics->ButtonTapped(origin);
-    GameManager::DoHaptic(HapticPreset::MediumImpact, true);
-    GameManager::PlaySound(GameConfigs::Current().buttonSound, true);
-}
+constexpr TaskListCard::Layout CardLayout{CardWidth, RowsTop, RowsBottom, MaxCardHeight};
 } // namespace
 
 NextMapAchievementPopup::NextMapAchievementPopup(const NextMapAchievementPopup& other)
@@ -60,11 +53,7 @@ NextMapAchievementPopup* NextMapAchievementPopup::Create(RectTransform& parent) 
     UiTheme::Stretch(root);
     root.Object().AddComponent<Platform::CanvasGroup>();
     auto* popup = root.Object().AddComponent<NextMapAchievementPopup>();
-    UiTheme::MakePanel(root, "Backdrop", UiTheme::Overlay, 0.f)->RaycastTarget = true;
-
-    RectTransform& cardRect = UiTheme::MakeRect(root, "Card");
-    UiTheme::AnchorCenter(cardRect, {CardWidth, RowsTop + RowsBottom});
-    UiTheme::MakePanel(cardRect, "Background", UiTheme::PanelDark, UiTheme::RadiusLarge)->RaycastTarget = true;
+    RectTransform& cardRect = TaskListCard::MakeCard(root, CardLayout);
     popup->card = &cardRect;
 
     RectTransform& header = UiTheme::MakeRect(cardRect, "Header");
@@ -72,20 +61,8 @@ NextMapAchievementPopup* NextMapAchievementPopup::Create(RectTransform& parent) 
     popup->achievementProgressText =
         UiTheme::MakeLineLabel(header, "AchievementProgressText", "Level Tasks (0/0)", UiTheme::FontLarge);
 
-    GenericButton* close = UiTheme::MakeButton(cardRect, "CloseButton", "X", UiTheme::ButtonDanger, UiTheme::FontButton);
-    UiTheme::AnchorAt(RectTransform::Of(close->Object()), {1.f, 1.f}, {CloseSize, CloseSize},
-                      {-UiTheme::Padding, -UiTheme::Padding});
-    popup->closeButton = close;
-
-    RectTransform& rows = UiTheme::MakeRect(cardRect, "Items");
-    UiTheme::AnchorTop(rows, 0.f, RowsTop, UiTheme::Padding);
-    auto* column = rows.Object().AddComponent<VerticalLayoutGroup>();
-    column->Spacing = UiTheme::Spacing;
-    column->ChildControlWidth = true;
-    column->ChildControlHeight = true;
-    column->ChildForceExpandWidth = true;
-    column->ChildForceExpandHeight = true;
-    popup->itemsContainer = column;
+    popup->closeButton = TaskListCard::MakeCloseButton(cardRect, CloseSize);
+    popup->itemsContainer = TaskListCard::MakeRows(cardRect, CardLayout);
 
     GenericExtendedButton* next =
         UiTheme::MakeExtendedButton(cardRect, "MoveToNextMapButton", "NEXT MAP", UiTheme::ButtonPrimary);
@@ -93,10 +70,7 @@ NextMapAchievementPopup* NextMapAchievementPopup::Create(RectTransform& parent) 
     popup->moveToNextMapButton = next;
 
     popup->itemTemplate = NextMapAchievementPopupItem::CreateTemplate();
-    Platform::CanvasGroup& group = popup->CanvasGroup();
-    group.Alpha = 0.f;
-    group.Interactable = false;
-    group.BlocksRaycasts = false;
+    TaskListCard::StartHidden(popup->CanvasGroup());
     return popup;
 }
 
@@ -163,13 +137,7 @@ void NextMapAchievementPopup::ClearItems() {
 }
 
 void NextMapAchievementPopup::FitCardToRows(int rows) {
-    float rowsHeight = rows > 0 ? static_cast<float>(rows) * NextMapAchievementPopupItem::RowHeight +
-                                      static_cast<float>(rows - 1) * UiTheme::Spacing
-                                : 0.f;
-    rowsHeight = std::min(rowsHeight, MaxCardHeight - RowsTop - RowsBottom);
-    if (RectTransform* cardRect = card.Get()) cardRect->SetSizeDelta({CardWidth, RowsTop + rowsHeight + RowsBottom});
-    if (VerticalLayoutGroup* column = itemsContainer.Get())
-        UiTheme::AnchorTop(RectTransform::Of(column->Object()), rowsHeight, RowsTop, UiTheme::Padding);
+    TaskListCard::FitToRows(card.Get(), itemsContainer.Get(), rows, NextMapAchievementPopupItem::RowHeight, CardLayout);
 }
 
 void NextMapAchievementPopup::UpdateRewardsText(int achievedCount) {
@@ -195,12 +163,12 @@ void NextMapAchievementPopup::OnShowPanel() {
 }
 
 void NextMapAchievementPopup::CloseButtonClicked() {
-    ReportTap("NextMapAchievementPopupCloseButton");
+    TaskListCard::ReportTap("NextMapAchievementPopupCloseButton");
     HidePanel();
 }
 
 void NextMapAchievementPopup::MoveToNextButtonClicked() {
-    ReportTap("NextMapAchievementPopupMoveToNextMapButton");
+    TaskListCard::ReportTap("NextMapAchievementPopupMoveToNextMapButton");
     OnMoveToNextMapButtonClick.Raise();
     HidePanel();
 }

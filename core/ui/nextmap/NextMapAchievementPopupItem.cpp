@@ -15,18 +15,6 @@ namespace {
 constexpr float MarkSize = 96.f;
 constexpr float TextLeft = 2.f * UiTheme::Padding + MarkSize;
 constexpr float BarHeight = 30.f;
-
-// A check mark of two bars in a disc of the given size.
-void MakeCheck(RectTransform& disc, float size) {
-    RectTransform& shortBar = UiTheme::MakeRect(disc, "Short");
-    UiTheme::AnchorCenter(shortBar, {size * 0.32f, size * 0.13f}, {-size * 0.15f, -size * 0.02f});
-    shortBar.SetLocalRotation(-45.f);
-    UiTheme::MakePanel(shortBar, "Image", UiTheme::TextLight, size * 0.06f)->RaycastTarget = false;
-    RectTransform& longBar = UiTheme::MakeRect(disc, "Long");
-    UiTheme::AnchorCenter(longBar, {size * 0.58f, size * 0.13f}, {size * 0.07f, size * 0.06f});
-    longBar.SetLocalRotation(50.f);
-    UiTheme::MakePanel(longBar, "Image", UiTheme::TextLight, size * 0.06f)->RaycastTarget = false;
-}
 } // namespace
 
 NextMapAchievementPopupItem::NextMapAchievementPopupItem(const NextMapAchievementPopupItem& other)
@@ -52,7 +40,7 @@ SceneObject* NextMapAchievementPopupItem::CreateTemplate() {
     Image* check = UiTheme::MakeImage(rect, "CheckImage", Sprites::Circle(128), UiTheme::Money);
     check->RaycastTarget = false;
     UiTheme::AnchorAt(check->GetRectTransform(), {0.f, 0.5f}, {MarkSize, MarkSize}, {UiTheme::Padding, 0.f});
-    MakeCheck(check->GetRectTransform(), MarkSize);
+    UiTheme::MakeCheckMark(check->GetRectTransform(), MarkSize);
     check->Object().SetActive(false);
     item->checkImage = check;
 

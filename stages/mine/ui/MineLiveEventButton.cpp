@@ -6,6 +6,7 @@
 #include "core/game/GameManager.h"
 #include "core/ui/hud/MessageNotificationWidget.h"
 #include "core/ui/kit/GenericButton.h"
+#include "core/ui/kit/NotificationWiggle.h"
 #include "core/ui/kit/UiTheme.h"
 #include "marketing/MarketingManager.h"
 #include "platform/haptics/HapticPreset.h"
@@ -244,26 +245,8 @@ std::string MineLiveEventButton::DisplayInAppropriateFormat(long long totalSecon
 bool MineLiveEventButton::IsWiggling() const { return _notificationSequence.IsActive(); }
 
 void MineLiveEventButton::SetNotificationImageVisibility(bool visible) {
-    // 1.
-    Image* badge = notificationImage.Get();
-    if (badge != nullptr) badge->Object().SetActive(visible);
-    if (_notificationSequence.IsActive()) _notificationSequence.Kill(true);
-    _notificationSequence = SequenceHandle();
-    // 2.
-    if (!visible || badge == nullptr) return;
-    Transform& transform = badge->GetTransform();
-    const Quaternion rest = _origNotificationLocalRotation;
-    const Vector3 left = (rest * Quaternion::Euler(0.f, 0.f, WiggleDegrees)).EulerAngles();
-    const Vector3 right = (rest * Quaternion::Euler(0.f, 0.f, -WiggleDegrees)).EulerAngles();
-    _notificationSequence = Tweens::NewSequence();
-    _notificationSequence.Append(Tweens::Scale(transform, WiggleScale, 0.3f).SetEase(Ease::OutSine))
-        .Append(Tweens::LocalRotate(transform, left, 0.15f).SetEase(Ease::OutSine))
-        .Append(Tweens::LocalRotate(transform, right, 0.3f).SetEase(Ease::InOutSine))
-        .Append(Tweens::LocalRotate(transform, rest.EulerAngles(), 0.15f).SetEase(Ease::InSine))
-        .Append(Tweens::Scale(transform, 1.f, 0.3f).SetEase(Ease::InSine))
-        .AppendInterval(WiggleRest)
-        .SetLoops(-1)
-        .SetLink(&badge->Object());
+    NotificationWiggle::SetVisible(_notificationSequence, notificationImage.Get(), visible,
+                                   _origNotificationLocalRotation, {WiggleScale, WiggleDegrees, WiggleRest});
 }
 
 bool MineLiveEventButton::IsRevealAnimating() const { return _revealSequence.IsActive(); }

@@ -1,6 +1,5 @@
 #include "stages/mine/ui/MineLiveEventPopup.h"
 
-#include <algorithm>
 #include <string>
 
 #include "core/config/GameConfigs.h"
@@ -9,8 +8,7 @@
 #include "core/ui/kit/GenericButton.h"
 #include "core/ui/kit/GenericExtendedButton.h"
 #include "core/ui/kit/UiTheme.h"
-#include "marketing/MarketingManager.h"
-#include "platform/haptics/HapticPreset.h"
+#include "core/ui/panels/TaskListCard.h"
 #include "platform/scene/CloneContext.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
@@ -35,13 +33,7 @@ constexpr float RowsTop = HeaderTop + HeaderHeight + ProgressHeight + UiTheme::S
 constexpr float ButtonBottom = 40.f;
 constexpr float RowsBottom = ButtonBottom + 140.f + 40.f;
 constexpr float MaxCardHeight = 1560.f;
-
-void ReportTap(std::string_view origin, bool feedback) {
-    if (auto* analytics = KaltroGames::Marketing::MarketingManager::Analytics()) analytics->ButtonTapped(origin);
-    if (!feedback) return;
-    GameManager::DoHaptic(HapticPreset::MediumImpact, true);
-    GameManager::PlaySound(GameConfigs::Current().buttonSound, true);
-}
+constexpr TaskListCard::Layout CardLayout{CardWidth, RowsTop, RowsBottom, MaxCardHeight};
 } // namespace
 
 MineLiveEventPopup::MineLiveEventPopup(const MineLiveEventPopup& other)
@@ -64,11 +56,7 @@ MineLiveEventPopup* MineLiveEventPopup::Create(RectTransform& parent) {
     UiTheme::Stretch(root);
     root.Object().AddComponent<Platform::CanvasGroup>();
     auto* popup = root.Object().AddComponent<MineLiveEventPopup>();
-    UiTheme::MakePanel(root, "Backdrop", UiTheme::Overlay, 0.f)->RaycastTarget = true;
-
-    RectTransform& cardRect = UiTheme::MakeRect(root, "Card");
-    UiTheme::AnchorCenter(cardRect, {CardWidth, RowsTop + RowsBottom});
-    UiTheme::MakePanel(cardRect, "Background", UiTheme::PanelDark, UiTheme::RadiusLarge)->RaycastTarget = true;
+    RectTransform& cardRect = TaskListCard::MakeCard(root, CardLayout);
     popup->card = &cardRect;
 
     RectTransform& header = UiTheme::MakeRect(cardRect, "Header");
@@ -79,20 +67,8 @@ MineLiveEventPopup* MineLiveEventPopup::Create(RectTransform& parent) {
     popup->achievementProgressText =
         UiTheme::MakeLineLabel(progress, "AchievementProgressText", "0 / 0", UiTheme::FontBody, UiTheme::TextMuted);
 
-    GenericButton* close = UiTheme::MakeButton(cardRect, "CloseButton", "X", UiTheme::ButtonDanger, UiTheme::FontButton);
-    UiTheme::AnchorAt(RectTransform::Of(close->Object()), {1.f, 1.f}, {CloseSize, CloseSize},
-                      {-UiTheme::Padding, -UiTheme::Padding});
-    popup->closeButton = close;
-
-    RectTransform& rows = UiTheme::MakeRect(cardRect, "Items");
-    UiTheme::AnchorTop(rows, 0.f, RowsTop, UiTheme::Padding);
-    auto* column = rows.Object().AddComponent<VerticalLayoutGroup>();
-    column->Spacing = UiTheme::Spacing;
-    column->ChildControlWidth = true;
-    column->ChildControlHeight = true;
-    column->ChildForceExpandWidth = true;
-    column->ChildForceExpandHeight = true;
-    popup->itemsContainer = column;
+    popup->closeButton = TaskListCard::MakeCloseButton(cardRect, CloseSize);
+    popup->itemsContainer = TaskListCard::MakeRows(cardRect, CardLayout);
 
     GenericExtendedButton* enter = UiTheme::MakeExtendedButton(cardRect, "EnterButton", "ENTER", UiTheme::Premium);
     UiTheme::AnchorAt(RectTransform::Of(enter->Object()), {0.5f, 0.f}, UiTheme::ButtonSize, {0.f, ButtonBottom});
@@ -102,10 +78,7 @@ MineLiveEventPopup* MineLiveEventPopup::Create(RectTransform& parent) {
     popup->exitButton = exit;
 
     popup->popupItemTemplate = MineLiveEventPopupItem::CreateTemplate();
-    Platform::CanvasGroup& group = popup->CanvasGroup();
-    group.Alpha = 0.f;
-    group.Interactable = false;
-    group.BlocksRaycasts = false;
+    TaskListCard::StartHidden(popup->CanvasGroup());
     return popup;
 }
 
@@ -167,13 +140,7 @@ MineLiveEventPopupItem* MineLiveEventPopup::CreateItem(const std::shared_ptr<Min
 }
 
 void MineLiveEventPopup::FitCardToRows(int rows) {
-    float rowsHeight = rows > 0 ? static_cast<float>(rows) * MineLiveEventPopupItem::RowHeight +
-                                      static_cast<float>(rows - 1) * UiTheme::Spacing
-                                : 0.f;
-    rowsHeight = std::min(rowsHeight, MaxCardHeight - RowsTop - RowsBottom);
-    if (RectTransform* cardRect = card.Get()) cardRect->SetSizeDelta({CardWidth, RowsTop + rowsHeight + RowsBottom});
-    if (VerticalLayoutGroup* column = itemsContainer.Get())
-        UiTheme::AnchorTop(RectTransform::Of(column->Object()), rowsHeight, RowsTop, UiTheme::Padding);
+    TaskListCard::FitToRows(card.Get(), itemsContainer.Get(), rows, MineLiveEventPopupItem::RowHeight, CardLayout);
 }
 
 void MineLiveEventPopup::OnShowPanel() {
@@ -197,23 +164,23 @@ bool MineLiveEventPopup::CanEnterOrExit() const {
 }
 
 void MineLiveEventPopup::ClaimRequested(MineAchievementManager::AchievementItem* task) {
-    ReportTap("MineLiveEventPopupClaimButton", false);
+    TaskListCard::ReportTap("MineLiveEventPopupClaimButton", false);
     if (MineAchievementManager* tasks = Tasks(); tasks != nullptr && task != nullptr) tasks->ClaimRewardForItem(*task);
 }
 
 void MineLiveEventPopup::CloseButtonClicked() {
-    ReportTap("MineLiveEventPopupCloseButton", true);
+    TaskListCard::ReportTap("MineLiveEventPopupCloseButton");
     HidePanel();
 }
 
 void MineLiveEventPopup::EnterButtonClicked() {
-    ReportTap("MineLiveEventPopupEnterButton", true);
+    TaskListCard::ReportTap("MineLiveEventPopupEnterButton");
     if (CanEnterOrExit()) OnEnterExitButtonClick.Raise();
 }
 
 // Leaving works whatever the event does: the player is never kept inside the mine.
 void MineLiveEventPopup::ExitButtonClicked() {
-    ReportTap("MineLiveEventPopupExitButton", true);
+    TaskListCard::ReportTap("MineLiveEventPopupExitButton");
     OnEnterExitButtonClick.Raise();
 }
 

@@ -21,18 +21,6 @@ constexpr float ClaimWidth = 240.f;
 constexpr float RewardWidth = 230.f;
 constexpr float MarkSize = 96.f;
 
-// A check mark of two bars in a disc of the given size.
-void MakeCheck(RectTransform& disc, float size) {
-    RectTransform& shortBar = UiTheme::MakeRect(disc, "Short");
-    UiTheme::AnchorCenter(shortBar, {size * 0.32f, size * 0.13f}, {-size * 0.15f, -size * 0.02f});
-    shortBar.SetLocalRotation(-45.f);
-    UiTheme::MakePanel(shortBar, "Image", UiTheme::TextLight, size * 0.06f)->RaycastTarget = false;
-    RectTransform& longBar = UiTheme::MakeRect(disc, "Long");
-    UiTheme::AnchorCenter(longBar, {size * 0.58f, size * 0.13f}, {size * 0.07f, size * 0.06f});
-    longBar.SetLocalRotation(50.f);
-    UiTheme::MakePanel(longBar, "Image", UiTheme::TextLight, size * 0.06f)->RaycastTarget = false;
-}
-
 void SetShown(SceneObject* object, bool shown) {
     if (object != nullptr) object->SetActive(shown);
 }
@@ -129,7 +117,7 @@ SceneObject* MineLiveEventPopupItem::CreateTemplate() {
     check->RaycastTarget = false;
     UiTheme::AnchorAt(check->GetRectTransform(), {1.f, 0.5f}, {MarkSize, MarkSize},
                       {-(UiTheme::Padding + (ClaimWidth - MarkSize) * 0.5f), 0.f});
-    MakeCheck(check->GetRectTransform(), MarkSize);
+    UiTheme::MakeCheckMark(check->GetRectTransform(), MarkSize);
     check->Object().SetActive(false);
     item->checkImage = check;
     return root;
