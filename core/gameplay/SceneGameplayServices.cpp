@@ -185,6 +185,7 @@ void SceneGameplayServices::InitializeMapManagers(GameplayController& controller
         previousEarningsManager->OnMoneyAdd.Subscribe(this, [c](int money) { c->PreviousEarningsManager_OnMoneyAdd(money); });
     }
     if (wheelSystemManager != nullptr) {
+        _wheelLife = Platform::Ref<Platform::Component>(wheelSystemManager);
         wheelSystemManager->OnWheelSystemEnabled.Subscribe(this, [this, c] {
             const int refund = _upgrades ? _upgrades->CalculateRefundAndResetUpgrade<NumberLevelUpgrade>() : 0;
             c->WheelSystemManager_OnWheelSystemEnabled(refund);
@@ -715,7 +716,8 @@ void SceneGameplayServices::OnDestroy() {
     if (goldOreManager != nullptr) goldOreManager->AddGoldOre.Unsubscribe(this);
     if (giftBoxGenerator != nullptr) giftBoxGenerator->OnGiveReward.Unsubscribe(this);
     if (previousEarningsManager != nullptr) previousEarningsManager->OnMoneyAdd.Unsubscribe(this);
-    if (wheelSystemManager != nullptr) wheelSystemManager->OnWheelSystemEnabled.Unsubscribe(this);
+    // The wheel stage lives on an object of its own, which may already be gone.
+    if (wheelSystemManager != nullptr && _wheelLife) wheelSystemManager->OnWheelSystemEnabled.Unsubscribe(this);
     if (_upgrades) _upgrades->OnItemUpgraded.Unsubscribe(this);
     if (GameManager* manager = GameManager::Instance; manager != nullptr && _gold &&
                                                       manager->GoldWallet == &_gold->PlayerIAPCurrencyWallet())

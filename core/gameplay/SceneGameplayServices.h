@@ -180,6 +180,7 @@ private:
     GameplayController* _controller = nullptr; // set at InitializeMapManagers; lives in the same scene
     Level* _level = nullptr;
     Platform::Ref<Platform::Component> _levelLife;
+    Platform::Ref<Platform::Component> _wheelLife; // the wheel stage subscribed to
     Platform::Ref<Platform::Component> _slotManager;
     Platform::Ref<Platform::Component> _obstacleManager;
     Platform::Ref<Platform::Component> _brickManager;

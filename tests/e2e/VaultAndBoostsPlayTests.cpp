@@ -51,9 +51,11 @@ bool Tap(const Platform::Button* button) {
 class VaultAndBoostsPlay : public testing::Test {
 protected:
     void SetUp() override {
-        // A returning player with gold, and balls that start at 10 (so the income is steady).
+        // A returning player with gold, and balls that start at 10 (so the income is steady); no
+        // gold nuggets, so the gold moves only by the player's purchases.
         ASSERT_TRUE(_session.Start("vault_boosts_play",
-                                   {{"IsTutorialCompleted", 1}, {"PlayerIAPCurrencyAmountKey", 500}, {"NumberLevelUpgrade", 10}}));
+                                   {{"IsTutorialCompleted", 1}, {"PlayerIAPCurrencyAmountKey", 500}, {"NumberLevelUpgrade", 10}},
+                                   {}, R"({"FaucetProbabilityOfGoldOreDrop": 0})"));
     }
     void TearDown() override { _session.Stop(); }
     GameSession _session;

@@ -8,6 +8,7 @@
 #include "core/session/RealtimeHelper.h"
 #include "core/session/WorldTimeAPI.h"
 #include "core/session/WorldTimeService.h"
+#include "platform/routine/Routines.h"
 #include "economy/upgrades/UpgradesController.h"
 #include "platform/http/HttpClient.h"
 #include "platform/scene/FrameLoop.h"
@@ -65,6 +66,8 @@ void MineEventFixture::SetUp() {
 void MineEventFixture::TearDown() {
     log.reset();
     GameManagerFixture::TearDown();
+    // A start still waiting for the world time: its routine is freed here, as a next frame would.
+    Platform::Routines::ResetForTests();
     FrameLoop::RemoveHook(_pollHook);
     WorldTimeAPI::ResetForTests();
     WorldTimeService::ResetSettings();
