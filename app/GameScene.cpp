@@ -16,13 +16,19 @@
 #include "core/ui/panels/GameScreens.h"
 #include "core/ui/panels/GameplayPanel.h"
 #include "core/utilities/GenericUtilities.h"
+#include "core/wallet/IAPCurrencyManager.h"
+#include "core/wallet/MarketingIAPCurrencyServices.h"
 #include "economy/boosts/BoostManager.h"
 #include "economy/income/PassiveIncomeCalculator.h"
 #include "economy/income/PreviousEarningsManager.h"
+#include "economy/shop/GameIAPManager.h"
+#include "economy/shop/ShopManager.h"
+#include "economy/shoppanel/ShopInstaller.h"
 #include "economy/upgradepanel/UpgradesInstaller.h"
 #include "economy/vaultpanel/VaultInstaller.h"
 #include "marketing/MarketingConfigs.h"
 #include "marketing/MarketingManager.h"
+#include "offers/popups/PopupOffersController.h"
 #include "platform/log/Log.h"
 #include "platform/math/Color.h"
 #include "platform/math/Quaternion.h"
@@ -79,6 +85,8 @@ void LoadAssets() {
     // The curves the configuration names are files of the same data folder.
     ConfigCurves::SetFolder(a.DataDirectory);
     SpecialEditorConfigs::LoadFromFile(a.Editor, a.DataDirectory + "/SpecialEditorConfigs.json");
+    // The game's product kinds (gold, money, bumper, wheel) before the products are read.
+    GameIAPManager::RegisterProductTypes();
     KaltroGames::Marketing::MarketingConfigs::LoadFromFile(a.Marketing, a.DataDirectory + "/MarketingConfigs.json");
     if (!a.RemoteValuesPath.empty()) a.Marketing.RemoteConfigFilePath = a.RemoteValuesPath;
 }
@@ -145,13 +153,28 @@ void GameScene::Build() {
     levels->mapsFolder = a.DataDirectory + "/maps";
     auto* services = gameplayObject->AddComponent<SceneGameplayServices>();
     services->cameraController = cameraRig;
+    // The gold wallet's marketing side: "gold_ore" transactions to analytics and gold packs
+    // bought through the facade's purchase manager.
+    services->iapCurrencyMarketing = &MarketingIAPCurrencyServices::Shared();
     services->previousEarningsManager = gameplayObject->AddComponent<PreviousEarningsManager>();
     // The grinder's money per second, folded into the stored average offline income.
     services->passiveIncomeCalculator = gameplayObject->AddComponent<PassiveIncomeCalculator>();
     // The five timed boosts; a gift box's reward starts one of them.
     services->boostManager = gameplayObject->AddComponent<BoostManager>();
+    // The popup offers for the life of the scene: their life-time clock, quiet periods and show
+    // queue (the gameplay controller initialises it after the boosts).
+    services->popupOffersController = gameplayObject->AddComponent<PopupOffersController>();
     // The wheel stage on its own object (the enable rule may switch it off), built in code.
     services->wheelSystemManager = Kaltro::Tallix::WheelSystem::WheelStageBuilder::Build();
+    // The product catalogue and the shop's lists, started after the wheel stage (whose spare
+    // board takes bought wheels); the catalogue's lists come from the marketing configuration.
+    services->gameIAPManager = gameplayObject->AddComponent<GameIAPManager>();
+    services->gameIAPManager->wheelSystemManager = services->wheelSystemManager;
+    // The catalogue's lists now (the asset's products are the running configuration's too): the
+    // popup offers make one bundle offer per bundle before the catalogue initialises.
+    services->gameIAPManager->FillProductListsFromConfigs(a.Marketing);
+    services->popupOffersController->gameIAPManager = services->gameIAPManager;
+    services->shopManager = gameplayObject->AddComponent<ShopManager>();
     // The mine: its field away from the maps (data/mine/MineField.json) with the mine event.
     services->mineLiveEventManager = MineFieldBuilder::Build(a.DataDirectory).Manager;
     // The playfield: balls in their visual forms, their splash pool and the sockets' bumper.
@@ -209,6 +232,13 @@ void GameScene::Build() {
         // which fades them).
         UpgradesInstaller::Install(*built.Gameplay);
         VaultInstaller::Install(*built.Gameplay, [servicesRef] { return servicesRef ? servicesRef->Vault() : nullptr; });
+        // The shop: its panel, the HUD's shop, quick gold and no-ads buttons, the gold panel.
+        ShopInstaller::Install(
+            *built.Gameplay, [servicesRef] { return servicesRef ? servicesRef->shopManager : nullptr; },
+            [servicesRef]() -> PlayerWallet* {
+                IAPCurrencyManager* gold = servicesRef ? servicesRef->GoldWallet() : nullptr;
+                return gold != nullptr ? &gold->PlayerIAPCurrencyWallet() : nullptr;
+            });
         // The mine event's HUD button, popup and in-stage screen with its board.
         MineInstaller::Install(*built.Gameplay, services->mineLiveEventManager);
         // The first-play tutorial over the gameplay screen; the mystery box waits for its end.

@@ -21,7 +21,7 @@ namespace {
 constexpr const char* MilestoneKeys[] = {"AppTrackingTimeSpentGameEvents", "AppTrackingLevelCompletedGameEvents",
                                          "AppTrackingInterstitialWatchedGameEvents",
                                          "AppTrackingRewardedWatchedGameEvents"};
-constexpr const char* ProductKeys[] = {"NoAdsProduct", "IAPProducts", "IAPBundles"};
+constexpr const char* ProductKeys[] = {"NoAdsProduct", "IAPProducts", "IAPBundles", "IAPSubProducts"};
 
 bool ReadProductList(const nlohmann::json& data, const char* key, std::vector<MarketingConfigs::IAPProductPtr>& out,
                      const std::string& source) {
@@ -86,15 +86,44 @@ bool MarketingConfigs::LoadJson(const nlohmann::json& object, std::string_view s
             clean = collections[i]->ReadJson(*it, source + " " + MilestoneKeys[i]) && clean;
     }
 
+    std::string noAdsID;
     if (const auto it = object.find("NoAdsProduct"); it != object.end()) {
         NoAdsProduct = nullptr;
-        if (!it->is_null()) {
+        if (it->is_string()) {
+            noAdsID = it->get<std::string>();
+        } else if (!it->is_null()) {
             NoAdsProduct = InAppPurchase::IAPProduct::FromJson(*it, source);
             clean = NoAdsProduct != nullptr && clean;
         }
     }
     clean = ReadProductList(object, "IAPProducts", IAPProducts, source) && clean;
     clean = ReadProductList(object, "IAPBundles", IAPBundles, source) && clean;
+    clean = ReadProductList(object, "IAPSubProducts", IAPSubProducts, source) && clean;
+
+    // Every product of the asset by its own identifier; of a repeated one the first is named
+    // (Initialize reports the repeat and leaves the later one out).
+    std::map<std::string, IAPProductPtr, std::less<>> byID;
+    const auto add = [&](const IAPProductPtr& product) {
+        if (product != nullptr) byID.emplace(product->OwnProductID(), product);
+    };
+    add(NoAdsProduct);
+    for (const auto& product : IAPProducts) add(product);
+    for (const auto& product : IAPBundles) add(product);
+    for (const auto& product : IAPSubProducts) add(product);
+    if (!noAdsID.empty()) {
+        const auto at = byID.find(noAdsID);
+        if (at != byID.end()) {
+            NoAdsProduct = at->second;
+        } else {
+            Platform::Log::Error(source + ": NoAdsProduct names an unknown product \"" + noAdsID + "\"; none is set");
+            clean = false;
+        }
+    }
+    const InAppPurchase::IAPProductLookup find = [&byID](std::string_view id) -> IAPProductPtr {
+        const auto at = byID.find(id);
+        return at == byID.end() ? nullptr : at->second;
+    };
+    for (const auto& [id, product] : byID) clean = product->ResolveReferences(find, sourceName) && clean;
     return clean;
 }
 
@@ -107,15 +136,18 @@ void MarketingConfigs::Initialize() {
     for (const auto& bundle : IAPBundles) {
         if (bundle != nullptr) AllIAPProducts.push_back(bundle);
     }
+    for (const auto& product : IAPSubProducts) {
+        if (product != nullptr) AllIAPProducts.push_back(product);
+    }
     _iapProductIDTable.clear();
     std::vector<IAPProductPtr> listed;
     listed.reserve(AllIAPProducts.size());
     for (const auto& product : AllIAPProducts) {
-        const auto [it, added] = _iapProductIDTable.emplace(product->ProductID(), product);
+        const auto [it, added] = _iapProductIDTable.emplace(product->OwnProductID(), product);
         if (!added) {
             // NoAdsProduct may also be listed among the products: the same object is fine.
             if (it->second == product) continue;
-            Platform::Log::Error("MarketingConfigs: product id \"" + product->ProductID() +
+            Platform::Log::Error("MarketingConfigs: product id \"" + product->OwnProductID() +
                                  "\" is given twice; the first product keeps it and the later one is left out");
             continue;
         }
@@ -142,8 +174,17 @@ int MarketingConfigs::ApplyRemoteConfig() {
 }
 
 InAppPurchase::IAPProduct* MarketingConfigs::GetIAPProduct(std::string_view productID) const {
+    return GetIAPProductPtr(productID).get();
+}
+
+MarketingConfigs::IAPProductPtr MarketingConfigs::GetIAPProductPtr(std::string_view productID) const {
     const auto it = _iapProductIDTable.find(productID);
-    return it == _iapProductIDTable.end() ? nullptr : it->second.get();
+    return it == _iapProductIDTable.end() ? nullptr : it->second;
+}
+
+void MarketingConfigs::RegisterProductKinds(void (*registerKinds)()) {
+    RegisterPlatformTypes();
+    if (registerKinds != nullptr) registerKinds();
 }
 
 bool MarketingConfigs::ShouldUseDummyPlatforms() const { return Platform::Application::IsEditor() || UseDummyPlatforms; }

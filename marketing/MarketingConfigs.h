@@ -5,6 +5,11 @@
 // working copy at MarketingManager::Initialize, builds the product list and id table,
 // applies remote values once and publishes it as MarketingConfigs::Instance.
 //
+// Products: "NoAdsProduct", "IAPProducts", "IAPBundles" and "IAPSubProducts" hold product
+// entries created by their registered class name ("Type"); every product has its own
+// identifier, and sub-products, required products, fallbacks and blockers are named by
+// identifier (an unknown one is an error line and is left out).
+//
 // Platform discovery: every registered class derived from a platform base, in the type
 // registry's order, except those whose name contains "Dummy"; the managers use the Dummy
 // platforms in the editor, when UseDummyPlatforms is set, or when nothing is found.
@@ -29,7 +34,8 @@ class RemoteConfigManager;
 }
 
 // X(Kind, Name, Default, Group, Marks); all remote keys under their own names except the
-// marked ones. The last four are this build's platform settings.
+// marked ones. The last six are this build's platform settings (the local store's two
+// files: see LocalStoreSettings and LocalStorePurchaseRecord).
 #define MARKETING_CONFIGS_FIELDS(X)                                                                                    \
     X(Text, PrivacyPolicyURL, std::string("https://www.example.com/privacy-policy"), "General", Marks::None)         \
     X(Bool, IsAllAdsBlocked, false, "Ads", Marks::None)                                                                \
@@ -60,7 +66,9 @@ class RemoteConfigManager;
     X(Bool, UseDummyPlatforms, false, "Platforms", Marks::Discard)                                                     \
     X(Text, RemoteConfigFilePath, std::string(), "Platforms", Marks::Discard)                                          \
     X(Text, AnalyticsRecordFilePath, std::string(), "Platforms", Marks::Discard)                                       \
-    X(Float, FullscreenAdTimeout, 120.f, "Platforms", Marks::Discard)
+    X(Float, FullscreenAdTimeout, 120.f, "Platforms", Marks::Discard)                                                  \
+    X(Text, LocalStoreSettingsFilePath, std::string(), "Platforms", Marks::Discard)                                    \
+    X(Text, LocalStoreRecordFilePath, std::string(), "Platforms", Marks::Discard)
 
 struct MarketingConfigs {
     using IAPProductPtr = std::shared_ptr<InAppPurchase::IAPProduct>;
@@ -75,12 +83,17 @@ struct MarketingConfigs {
     AppTracking::GameEventDataCollection AppTrackingLevelCompletedGameEvents;
     AppTracking::GameEventDataCollection AppTrackingInterstitialWatchedGameEvents;
     AppTracking::GameEventDataCollection AppTrackingRewardedWatchedGameEvents;
+    // The asset names the no-ads product by identifier (one of the lists) or defines it.
     IAPProductPtr NoAdsProduct;
+    // The products sold by themselves and the bundles (the shop's lists come from these two).
     std::vector<IAPProductPtr> IAPProducts;
     std::vector<IAPProductPtr> IAPBundles;
+    // The products sold only inside bundles (each bundle's gold, money, bumper, wheel).
+    std::vector<IAPProductPtr> IAPSubProducts;
 
     bool IsRemoteConfigApplied = false;
-    // Built by Initialize: NoAdsProduct (when set), then IAPProducts, then IAPBundles.
+    // Built by Initialize: NoAdsProduct (when set), then IAPProducts, IAPBundles and
+    // IAPSubProducts, each product once.
     std::vector<IAPProductPtr> AllIAPProducts;
 
     MarketingConfigs() = default;
@@ -105,12 +118,17 @@ struct MarketingConfigs {
     int ApplyRemoteConfig();
 
     InAppPurchase::IAPProduct* GetIAPProduct(std::string_view productID) const;
+    IAPProductPtr GetIAPProductPtr(std::string_view productID) const;
 
     // Editor flag or UseDummyPlatforms.
     bool ShouldUseDummyPlatforms() const;
 
     // Registers the library's own classes in the type registry (idempotent).
     static void RegisterPlatformTypes();
+    // Registers a library's product kinds (a registration function such as one defined by
+    // PLATFORM_DEFINE_TYPE_REGISTRATION), together with the library's own kinds. Call it
+    // before the asset is read: entries of an unregistered kind are error lines and skipped.
+    static void RegisterProductKinds(void (*registerKinds)());
 
     template <class T>
     static std::vector<std::string_view> GetAllMarketingPlatformTypesFor() {

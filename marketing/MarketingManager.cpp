@@ -20,6 +20,14 @@ std::unique_ptr<MarketingConfigs>& WorkingCopy() {
 }
 
 constexpr int FrameHookOrder = 50;
+// Late in the frame, after the screens' own late work.
+constexpr int LateFrameHookOrder = 900;
+
+// The product id the analytics lines carry: "NA" without a product or id.
+std::string ProductIDOrNA(const InAppPurchase::IAPProduct* product) {
+    if (product == nullptr || product->ProductID().empty()) return "NA";
+    return product->ProductID();
+}
 
 } // namespace
 
@@ -36,14 +44,21 @@ MarketingManager::MarketingManager(const MarketingConfigs& asset, bool hookFrame
     _remoteConfigManager = std::make_unique<RemoteConfig::RemoteConfigManager>();
     _analyticsManager = std::make_unique<Analytics::AnalyticsManager>();
     _adsManager = std::make_unique<Ads::AdsManager>();
+    _inAppPurchaseManager = std::make_unique<InAppPurchase::InAppPurchaseManager>();
     _remoteConfigManager->Initialize(*_gameStatus, asset);
     _instance = this;
-    if (hookFrameLoop) _frameHook = Platform::FrameLoop::AddHook(Platform::LoopPhase::Frame, FrameHookOrder, [this] { Update(); });
+    if (hookFrameLoop) {
+        _frameHook = Platform::FrameLoop::AddHook(Platform::LoopPhase::Frame, FrameHookOrder, [this] { Update(); });
+        _lateFrameHook =
+            Platform::FrameLoop::AddHook(Platform::LoopPhase::LateFrame, LateFrameHookOrder, [this] { LateUpdate(); });
+    }
 }
 
 MarketingManager::~MarketingManager() {
     if (_frameHook != 0) Platform::FrameLoop::RemoveHook(_frameHook);
+    if (_lateFrameHook != 0) Platform::FrameLoop::RemoveHook(_lateFrameHook);
     if (_instance == this) _instance = nullptr;
+    _inAppPurchaseManager.reset();
     _adsManager.reset();
     _analyticsManager.reset();
     _remoteConfigManager.reset();
@@ -58,6 +73,9 @@ Analytics::AnalyticsManager* MarketingManager::Analytics() {
 }
 RemoteConfig::RemoteConfigManager* MarketingManager::RemoteConfig() {
     return _instance != nullptr ? _instance->_remoteConfigManager.get() : nullptr;
+}
+InAppPurchase::InAppPurchaseManager* MarketingManager::InAppPurchase() {
+    return _instance != nullptr ? _instance->_inAppPurchaseManager.get() : nullptr;
 }
 
 void MarketingManager::SetTimeScaleHooks(Utilities::TimeScaleHooks::Hook pause, Utilities::TimeScaleHooks::Hook resume) {
@@ -93,6 +111,10 @@ void MarketingManager::InitializeInstance() {
     _adsManager->OnInterstitialShowCompleted.Subscribe(this, &MarketingManager::AdsInterstitialShowCompleted);
     _adsManager->OnRewardedShowStarted.Subscribe(this, &MarketingManager::AdsRewardedShowStarted);
     _adsManager->OnRewardedShowCompleted.Subscribe(this, &MarketingManager::AdsRewardedShowCompleted);
+    _inAppPurchaseManager->OnInitializeStatusChanged.Subscribe(this, &MarketingManager::InAppPurchaseStatusChanged);
+    _inAppPurchaseManager->OnPurchaseFinished.Subscribe(this, &MarketingManager::InAppPurchaseFinished);
+
+    _inAppPurchaseManager->Initialize(*_gameStatus, *_configs);
 
     _isInitialized = true;
     SDKLog::Info("MarketingManager initialized.");
@@ -103,6 +125,39 @@ void MarketingManager::Update() {
     _gameStatus->OnUpdate();
     _analyticsManager->Update();
     _adsManager->Update();
+}
+
+void MarketingManager::LateUpdate() {
+    if (!_isInitialized) return;
+    _inAppPurchaseManager->LateUpdate();
+}
+
+void MarketingManager::UpdateNoAdsStatus() {
+    const InAppPurchase::IAPProduct* noAds = _configs != nullptr ? _configs->NoAdsProduct.get() : nullptr;
+    if (noAds != nullptr && noAds->IsPurchased() && _adsManager != nullptr) _adsManager->SetForcedAdsBlocked();
+}
+
+void MarketingManager::InAppPurchaseStatusChanged(ProcessStatus status, std::string error) {
+    if (status == ProcessStatus::Failed) {
+        _analyticsManager->InAppPurchaseInitializeFailed(error);
+    } else if (status == ProcessStatus::Done) {
+        UpdateNoAdsStatus();
+    }
+}
+
+void MarketingManager::InAppPurchaseFinished(InAppPurchase::IAPProduct* product, bool isFromRestore,
+                                             bool isPurchased, std::string error) {
+    const std::string productID = ProductIDOrNA(product);
+    if (!isPurchased) {
+        _analyticsManager->InAppPurchasePaymentFailed(productID, error);
+    } else if (isFromRestore) {
+        _analyticsManager->InAppPurchaseProductRestored(productID);
+    } else {
+        const InAppPurchase::IAPProduct::IAPPlatformData* data = product != nullptr ? product->PlatformData() : nullptr;
+        _analyticsManager->InAppPurchaseProductBought(productID, data != nullptr ? data->LocalizedPriceString : "");
+        // The attribution purchase event belongs to the app-tracking manager.
+    }
+    UpdateNoAdsStatus();
 }
 
 void MarketingManager::OpenPrivacyPolicy() {

@@ -1,6 +1,7 @@
 #pragma once
 // MarketingManager: the one entry point of the marketing library. It owns the game status
-// tracker and the managers (remote configuration, analytics, advertisements), starts them in
+// tracker and the managers (remote configuration, analytics, advertisements, purchases),
+// starts them in
 // a fixed order, and turns the game's progress into advertisement, analytics and attribution
 // actions. The game reaches every service through the static accessors, which return null
 // while no facade exists.
@@ -8,12 +9,19 @@
 // Life: constructing it (once per scene) creates the GameStatus, starts the remote
 // configuration manager with the scene's asset and publishes Instance; the static
 // Initialize() after the loading screen makes the configuration working copy, applies remote
-// values once per process, sets the log level and starts analytics and advertisements. The
-// facade ticks itself from the frame loop (Frame phase); Update() is the same tick for
-// callers that run without the frame loop.
+// values once per process, sets the log level and starts analytics, advertisements and then
+// purchases. The facade ticks itself from the frame loop (Frame phase) and pumps the
+// products' change notices late in the frame (LateFrame phase); Update() and LateUpdate()
+// are the same ticks for callers that run without the frame loop.
+//
+// Purchase reactions: a failed store start sends "iap_initialize_failed"; every finished
+// purchase sends "iap_payment_failed", "iap_purchase_restored" or "iap_item_purchased"; on
+// the store's Done and after every purchase the no-ads check (UpdateNoAdsStatus) forces
+// the advertisement block once the configuration's NoAdsProduct is owned.
 #include "marketing/Ads/AdsManager.h"
 #include "marketing/Analytics/AnalyticsManager.h"
 #include "marketing/GameStatus.h"
+#include "marketing/InAppPurchase/InAppPurchaseManager.h"
 #include "marketing/MarketingConfigs.h"
 #include "marketing/RemoteConfig/RemoteConfigManager.h"
 #include "marketing/Utilities/TimeScaleHooks.h"
@@ -38,6 +46,7 @@ public:
     static Ads::AdsManager* Ads();
     static Analytics::AnalyticsManager* Analytics();
     static RemoteConfig::RemoteConfigManager* RemoteConfig();
+    static InAppPurchase::InAppPurchaseManager* InAppPurchase();
 
     // Start-up after loading; once per facade (later calls do nothing).
     static void Initialize();
@@ -57,6 +66,11 @@ public:
 
     // The per-frame tick.
     void Update();
+    // The late tick: the purchase manager's change pump.
+    void LateUpdate();
+
+    // Forces the advertisement block when the configuration's NoAdsProduct is owned.
+    void UpdateNoAdsStatus();
 
 private:
     void InitializeInstance();
@@ -68,6 +82,9 @@ private:
     void AdsRewardedShowStarted(std::string origin);
     void AdsRewardedShowCompleted(bool success, bool rewardEarned, std::string origin);
     bool IsInterstitialAutoHandled() const;
+    void InAppPurchaseStatusChanged(ProcessStatus status, std::string error);
+    void InAppPurchaseFinished(InAppPurchase::IAPProduct* product, bool isFromRestore, bool isPurchased,
+                               std::string error);
 
     static MarketingManager* _instance;
 
@@ -77,8 +94,10 @@ private:
     std::unique_ptr<RemoteConfig::RemoteConfigManager> _remoteConfigManager;
     std::unique_ptr<Analytics::AnalyticsManager> _analyticsManager;
     std::unique_ptr<Ads::AdsManager> _adsManager;
+    std::unique_ptr<InAppPurchase::InAppPurchaseManager> _inAppPurchaseManager;
     bool _isInitialized = false;
     uint64_t _frameHook = 0;
+    uint64_t _lateFrameHook = 0;
 };
 
 } // namespace KaltroGames::Marketing

@@ -5,6 +5,7 @@
 #include "marketing/Analytics/AnalyticsPlatformBase.h"
 #include "marketing/InAppPurchase/ConsumableIAPProduct.h"
 #include "marketing/InAppPurchase/IAPBundle.h"
+#include "marketing/InAppPurchase/InAppPurchasePlatformBase.h"
 #include "marketing/InAppPurchase/NonConsumableIAPProduct.h"
 #include "marketing/MarketingManager.h"
 #include "marketing/PlatformBase.h"
@@ -34,6 +35,7 @@ PLATFORM_REGISTER_BASE_TYPE(IAPProduct)
 PLATFORM_REGISTER_TYPE(ConsumableIAPProduct, IAPProduct)
 PLATFORM_REGISTER_TYPE(NonConsumableIAPProduct, IAPProduct)
 PLATFORM_REGISTER_TYPE(IAPBundle, IAPProduct)
+PLATFORM_REGISTER_ABSTRACT_TYPE(InAppPurchasePlatformBase, PlatformBase)
 }
 
 namespace KaltroGames::Marketing {
@@ -51,7 +53,10 @@ namespace KaltroGames::Marketing {
     X(IAPProduct)                                                                                                      \
     X(ConsumableIAPProduct)                                                                                            \
     X(NonConsumableIAPProduct)                                                                                         \
-    X(IAPBundle)
+    X(IAPBundle)                                                                                                       \
+    X(InAppPurchasePlatformBase)                                                                                       \
+    X(DummyInAppPurchasePlatform)                                                                                      \
+    X(LocalStoreInAppPurchasePlatform)
 
 namespace {
 PLATFORM_DEFINE_TYPE_REGISTRATION(RegisterMarketingTypeList, KALTRO_MARKETING_TYPES)

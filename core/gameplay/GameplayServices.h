@@ -18,12 +18,19 @@
 #include "platform/math/Vector3.h"
 
 class BoardSlotManagerBase;
+class BoostManager;
 class GameplayController;
+class LiveEventManagerBase;
+class MoneyOffersPinManager;
 class Level;
+class PassiveIncomeCalculator;
 class PlayerWallet;
 class SlotManagerBase;
 class VaultManager;
 class UpgradesController;
+namespace Kaltro::Tallix::WheelSystem {
+class WheelSystemManager;
+}
 
 class GameplayServices {
 public:
@@ -78,10 +85,18 @@ public:
     virtual VaultManager* Vault() const { return nullptr; }
     // The upgrades controller (none: no upgrades; the mine event finds no speed upgrade).
     virtual UpgradesController* Upgrades() const { return nullptr; }
+    // The grinder-income measurement (none: the offline-income offer resets nothing there).
+    virtual PassiveIncomeCalculator* PassiveIncome() const { return nullptr; }
     virtual PlayerWallet* GoldCurrencyWallet() { return nullptr; }
     virtual SlotManagerBase* CurrentSocketManager() { return nullptr; }
     // The main merge board's cells (none: no board; gift pieces of other stages find no room).
     virtual BoardSlotManagerBase* MainBoardSlotManager() { return nullptr; }
+    // The neighbours the popup offers listen to and act on (neutral: none, and the offer that
+    // needs one never asks): the boosts, the wheel stage, the mine event, the money pins.
+    virtual BoostManager* Boosts() const { return nullptr; }
+    virtual Kaltro::Tallix::WheelSystem::WheelSystemManager* WheelSystem() const { return nullptr; }
+    virtual LiveEventManagerBase* MineEvent() const { return nullptr; }
+    virtual MoneyOffersPinManager* MoneyPins() const { return nullptr; }
     virtual int CurrentFaucetCount() { return 0; }
     virtual void ActivateCurrentFaucetsBoost(float) {}
     virtual void EndCurrentFaucetsBoost() {}

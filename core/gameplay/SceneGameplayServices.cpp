@@ -251,9 +251,10 @@ int SceneGameplayServices::WheelTotalCreateValue() {
 
 int SceneGameplayServices::PermanentStartCount() {
     if (popupOffersController != nullptr)
-        if (auto* offer = popupOffersController->GetOffer<PermanentStartCountPopupOffer>())
-            return offer->TotalPermanentStartCountEarned();
-    return 0;
+        if (auto* offer = popupOffersController->GetPopupOffer<PermanentStartCountPopupOffer>())
+            return offer->TotalPermanentStartCountEarned;
+    // Before the offers exist: the stored total itself.
+    return PermanentStartCountPopupOffer::PermanentStartCountOfferData();
 }
 
 void SceneGameplayServices::InitializeGoldOreAndMysteryBox(GameplayController& controller) {
@@ -279,7 +280,7 @@ void SceneGameplayServices::InitializeGoldOreAndMysteryBox(GameplayController& c
         return HighestItemLevelForOperation(operation);
     };
     box->canCountDown = [this, c] {
-        if (popupOffersController != nullptr && popupOffersController->IsPopupOfferActive()) return false;
+        if (popupOffersController != nullptr && popupOffersController->IsPopupOfferActive) return false;
         if (c->levelManager != nullptr && c->levelManager->IsBonusLevel()) return false;
         // Nothing comes before the first-play tutorial is over (it turns the box off while it
         // runs; this holds the box back in the frame before it starts, too).

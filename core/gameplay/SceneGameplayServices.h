@@ -115,6 +115,11 @@ public:
     NumboAchievementManager* Achievements() const { return _achievements.get(); }
     IAPCurrencyManager* GoldWallet() const { return _gold.get(); }
     VaultManager* Vault() const override { return _vault.get(); }
+    PassiveIncomeCalculator* PassiveIncome() const override { return passiveIncomeCalculator; }
+    BoostManager* Boosts() const override { return boostManager; }
+    Kaltro::Tallix::WheelSystem::WheelSystemManager* WheelSystem() const override { return wheelSystemManager; }
+    LiveEventManagerBase* MineEvent() const override { return mineLiveEventManager; }
+    MoneyOffersPinManager* MoneyPins() const override { return moneyOffersPinManager; }
 
     void InitializeEconomy(GameplayController& controller) override;
     void InitializeMapManagers(GameplayController& controller) override;

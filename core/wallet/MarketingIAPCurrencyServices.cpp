@@ -1,6 +1,7 @@
 #include "core/wallet/MarketingIAPCurrencyServices.h"
 
 #include "marketing/InAppPurchase/ConsumableIAPProduct.h"
+#include "marketing/InAppPurchase/InAppPurchaseManager.h"
 #include "marketing/MarketingManager.h"
 #include "platform/log/Log.h"
 #include "platform/numbers/TextFormat.h"
@@ -25,16 +26,27 @@ void MarketingIAPCurrencyServices::Transaction(std::string_view type, int64_t am
 
 Platform::Event<KaltroGames::Marketing::ProcessStatus, std::string>*
 MarketingIAPCurrencyServices::PurchaseStatusChanged() {
-    return nullptr;
+    auto* purchases = MarketingManager::InAppPurchase();
+    return purchases != nullptr ? &purchases->OnInitializeStatusChanged : nullptr;
 }
 
-bool MarketingIAPCurrencyServices::IsPurchaseServiceReady() const { return false; }
+bool MarketingIAPCurrencyServices::IsPurchaseServiceReady() const {
+    const auto* purchases = MarketingManager::InAppPurchase();
+    return purchases != nullptr && purchases->IsInitialized();
+}
 
 void MarketingIAPCurrencyServices::PurchaseProduct(const ConsumableIAPProduct& product, std::string_view placement,
                                                    PurchaseCompletion completion) {
-    Platform::Log::Error(Platform::TextFormat::Format("Purchase of {0} ({1}) refused: no purchase service.",
-                                                      product.ProductID(), placement));
-    if (completion) completion(false);
+    auto* purchases = MarketingManager::InAppPurchase();
+    if (purchases == nullptr) {
+        Platform::Log::Error(Platform::TextFormat::Format("Purchase of {0} ({1}) refused: no purchase service.",
+                                                          product.ProductID(), placement));
+        if (completion) completion(false);
+        return;
+    }
+    purchases->PurchaseProduct(&product, placement, std::move(completion));
 }
 
-int32_t MarketingIAPCurrencyServices::ProductCount(const ConsumableIAPProduct&) const { return 0; }
+int32_t MarketingIAPCurrencyServices::ProductCount(const ConsumableIAPProduct& product) const {
+    return product.Count();
+}

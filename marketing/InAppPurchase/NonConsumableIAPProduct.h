@@ -1,12 +1,12 @@
 #pragma once
-// NonConsumableIAPProduct: a product owned once for good (no-ads).
+// NonConsumableIAPProduct: a product owned once for good (no ads).
 #include "marketing/InAppPurchase/IAPProduct.h"
 
 namespace KaltroGames::Marketing::InAppPurchase {
 
 class NonConsumableIAPProduct : public IAPProduct {
 public:
-    IAPProductType Type() const override { return IAPProductType::NonConsumable; }
+    ProductType productType() const override { return ProductType::NonConsumable; }
 };
 
 } // namespace KaltroGames::Marketing::InAppPurchase

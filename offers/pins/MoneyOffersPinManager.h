@@ -3,6 +3,7 @@
 // itself (its socket choice and reward) is not part of the game yet: the manager counts its
 // spawn timer while active but never places a pin, so no socket loses CanAttach and no money
 // is paid.
+#include "platform/events/Event.h"
 #include "platform/scene/Component.h"
 
 class GameplayController;
@@ -21,6 +22,8 @@ public:
     // Destroys the pin (none) and restarts the spawn timer.
     void Unload();
     bool HasPin() const { return false; }
+    // (amount): a tapped pin asks for the money offer.
+    Platform::Event<int> OnRequestMoneyOfferPopup;
 
     // The current map's socket manager, set at each map preparation (null: no map).
     void SetSlotManager(SlotManagerBase* slotManager) { _slotManager = slotManager; }

@@ -85,13 +85,15 @@ TEST_F(NeighbourServicesTest, ServicesNotBuiltYetClaimNothing) {
     EXPECT_FALSE(wheel->IsWheelSystemEnabled());
     EXPECT_EQ(enabled, 0);
 
+    // Without a start quiet period the offers' clock runs from the first frame.
+    config.TimeBasedPopupSessionSafeDuration = 0.f;
     auto* offers = SceneObject::Create("Offers")->AddComponent<PopupOffersController>();
     offers->Initialize(nullptr);
-    ASSERT_NE(offers->GetOffer<PermanentStartCountPopupOffer>(), nullptr);
-    EXPECT_EQ(offers->GetOffer<PermanentStartCountPopupOffer>()->TotalPermanentStartCountEarned(), 0);
+    ASSERT_NE(offers->GetPopupOffer<PermanentStartCountPopupOffer>(), nullptr);
+    EXPECT_EQ(offers->GetPopupOffer<PermanentStartCountPopupOffer>()->TotalPermanentStartCountEarned, 0);
     const float start = Time::GameTime();
     for (int i = 0; i < 50; ++i) FrameLoop::RunFrame(0.1);
-    EXPECT_FALSE(offers->IsPopupOfferActive());
+    EXPECT_FALSE(offers->IsPopupOfferActive);
     Application::NotifyPause(true);
     EXPECT_NEAR(SettingsStore::GetFloat("PopupGlobalLifeTime", 0.f), Time::GameTime() - start, 0.01f);
     EXPECT_GT(SettingsStore::GetFloat("PopupGlobalLifeTime", 0.f), 4.f);

@@ -130,6 +130,21 @@ bool GameSession::Restart(double hours) {
     return StartEngine();
 }
 
+bool GameSession::RestartWithNewSettingsStore(const std::vector<std::pair<std::string, int>>& storedInts) {
+    StopEngine();
+    Platform::Time::ResetForTests();
+    Platform::Application::ResetForTests();
+    std::error_code ec;
+    for (const char* file : {"store.db", "store.db-wal", "store.db-shm", "store.db-journal"}) fs::remove(_root / file, ec);
+    if (!storedInts.empty()) {
+        if (!Platform::SettingsStore::Open((_root / "store.db").string())) return false;
+        for (const auto& [key, value] : storedInts) Platform::SettingsStore::SetInt(key, value);
+        Platform::SettingsStore::Flush();
+        Platform::SettingsStore::Close();
+    }
+    return StartEngine();
+}
+
 void GameSession::Stop() {
     if (_started) {
         Platform::Scene::Clear();

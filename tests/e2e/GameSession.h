@@ -44,6 +44,10 @@ public:
     // The game ended as quitting does and started again on the same store, the world time
     // hours later; false when it cannot start.
     bool Restart(double hours);
+    // The game ended as quitting does, its settings store deleted (what else the session's folder
+    // holds, such as the local store's purchase record, stays), the values stored into a new one,
+    // and the game started again; false when it cannot start.
+    bool RestartWithNewSettingsStore(const std::vector<std::pair<std::string, int>>& storedInts);
     // Before Start: the world-time host answers with an error status (the session undated).
     void SetWorldTimeAnswers(bool answers) { _worldTimeAnswers = answers; }
     // The world time the host answers now (ticks): 1 March of the year after the build, 12:00,

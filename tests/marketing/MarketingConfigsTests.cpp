@@ -1,5 +1,5 @@
-// The marketing configuration asset: the data file, the product list and id table with a
-// repeated id, milestone lists with a repeated value, and the privacy-policy address.
+// The marketing configuration asset: the product list and id table with a repeated id,
+// milestone lists with a repeated value, and the privacy-policy address.
 #include "marketing/MarketingConfigs.h"
 #include "platform/log/Log.h"
 #include "platform/time/Application.h"
@@ -13,31 +13,11 @@ using namespace KaltroGames::Marketing;
 
 namespace {
 
-const std::string DataFile = std::string(GAME_DATA_DIR) + "/MarketingConfigs.json";
-
 class MarketingConfigsTest : public MarketingTest {};
 
 } // namespace
 
-TEST_F(MarketingConfigsTest, TheDataFileReadsCleanlyWithTheRecordsDefaults) {
-    Platform::LogCapture capture;
-    MarketingConfigs configs;
-    ASSERT_TRUE(MarketingConfigs::LoadFromFile(configs, DataFile));
-    EXPECT_EQ(capture.Count(Platform::LogLevel::Error) + capture.Count(Platform::LogLevel::Warning), 0);
-    EXPECT_EQ(MarketingConfigs::Fields().ToJson(configs), MarketingConfigs::Fields().ToJson(MarketingConfigs{}));
-
-    configs.Initialize();
-    ASSERT_EQ(configs.AllIAPProducts.size(), 5u);
-    EXPECT_EQ(configs.AllIAPProducts.front(), configs.NoAdsProduct);
-    EXPECT_EQ(configs.NoAdsProduct->Type(), InAppPurchase::IAPProductType::NonConsumable);
-    ASSERT_NE(configs.GetIAPProduct("numberdrop.gold.medium"), nullptr);
-    EXPECT_EQ(configs.GetIAPProduct("numberdrop.gold.medium")->Title(), "Bag of Gold");
-    EXPECT_EQ(configs.GetIAPProduct("numberdrop.gold.medium")->PriceText(), "***");
-    EXPECT_EQ(configs.GetIAPProduct("numberdrop.bundle.starter")->Type(), InAppPurchase::IAPProductType::Bundle);
-    EXPECT_EQ(configs.GetIAPProduct("unknown"), nullptr);
-    EXPECT_EQ(MarketingConfigs::Instance, &configs);
-    EXPECT_EQ(configs.AppTrackingLevelCompletedGameEvents.Events.size(), 4u);
-}
+// The shipped data file (with the game's product kinds) is read in tests/marketing_iap.
 
 TEST_F(MarketingConfigsTest, ARepeatedProductIdKeepsTheFirstAndStartUpGoesOn) {
     MarketingConfigs configs = OpenConfigs();

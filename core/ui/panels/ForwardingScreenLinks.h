@@ -27,6 +27,14 @@ public:
     bool CanShowVaultButton() override { return Inner().CanShowVaultButton(); }
     Platform::Event<>* VaultBecameVisibleEvent() override { return Inner().VaultBecameVisibleEvent(); }
     void StartVaultButtonAttention() override { Inner().StartVaultButtonAttention(); }
+    void ScrollShopToTop() override { Inner().ScrollShopToTop(); }
+    void ScrollShopToProduct(KaltroGames::Marketing::InAppPurchase::IAPProduct* product, bool focusOnGroup) override {
+        Inner().ScrollShopToProduct(product, focusOnGroup);
+    }
+    KaltroGames::Marketing::InAppPurchase::IAPProduct* FirstGoldShopProduct() override {
+        return Inner().FirstGoldShopProduct();
+    }
+    void SetNoAdsButtonStageVisible(bool onPlayfield) override { Inner().SetNoAdsButtonStageVisible(onPlayfield); }
     void UnloadLevel() override { Inner().UnloadLevel(); }
     void SetWheelOverlayActive(bool active) override { Inner().SetWheelOverlayActive(active); }
     void SetMineOverlayActive(bool active) override { Inner().SetMineOverlayActive(active); }

@@ -58,7 +58,8 @@ GameplayPanel::GameplayPanel(const GameplayPanel& other)
       levelMoneyLimitWidget(other.levelMoneyLimitWidget), previousEarningsWidget(other.previousEarningsWidget),
       mineLiveEventUITransitioner(other.mineLiveEventUITransitioner), storageButton(other.storageButton),
       storagePanel(other.storagePanel), shopButton(other.shopButton), shopPanel(other.shopPanel),
-      quickStoreIapCurrencyButton(other.quickStoreIapCurrencyButton), vaultButton(other.vaultButton),
+      quickStoreIapCurrencyButton(other.quickStoreIapCurrencyButton), quickBundleShopButtons(other.quickBundleShopButtons),
+      noAdsButton(other.noAdsButton), vaultButton(other.vaultButton),
       vaultPanel(other.vaultPanel), nextMapAchievementButton(other.nextMapAchievementButton),
       nextMapAchievementPopup(other.nextMapAchievementPopup), mineLiveEventButton(other.mineLiveEventButton),
       mineLiveEventPopup(other.mineLiveEventPopup), previousEarningsManager(other.previousEarningsManager),
@@ -97,10 +98,15 @@ void GameplayPanel::OnStart() {
         });
     if (Platform::Button* b = shopButton.Get())
         b->OnClick.Subscribe(this, [this] {
+            Links().ScrollShopToTop();
             if (UIPanel* panel = shopPanel.Get()) panel->ShowPanel();
             ReportTap("IAPPanelButton");
         });
-    if (Platform::Button* b = quickStoreIapCurrencyButton.Get()) b->SetInteractable(false);
+    // The quick gold button waits for the game's catalogue (the shop's links enable it).
+    if (Platform::Button* b = quickStoreIapCurrencyButton.Get()) {
+        b->SetInteractable(false);
+        b->OnClick.Subscribe(this, [this] { ShowShopPanelWithFocusToGold(); });
+    }
     if (Platform::Button* b = vaultButton.Get())
         b->OnClick.Subscribe(this, [this] {
             if (UIPanel* panel = vaultPanel.Get()) panel->ShowPanel();
@@ -362,10 +368,12 @@ void GameplayPanel::GameplayController_OnStageChangeStart(GameplayStage previous
         if (next != GameplayStage::MineEvent && next != GameplayStage::Wheel) return;
         SetButtonActive(storageButton, false);
         SetButtonActive(shopButton, false);
+        for (const auto& quick : quickBundleShopButtons) SetButtonActive(quick, false);
         SetButtonActive(vaultButton, false);
         if (NextMapCurrencyButton* nextMap = nextMapCurrencyButton.Get()) nextMap->Object().SetActive(false);
         SetButtonActive(nextMapAchievementButton, false);
         SetButtonActive(quickStoreIapCurrencyButton, true);
+        Links().SetNoAdsButtonStageVisible(false);
         SetBoardActive(false);
         SetMoneyLimitActive(false);
         if (next == GameplayStage::MineEvent) {
@@ -389,6 +397,7 @@ void GameplayPanel::GameplayController_OnStageChangeEnd(GameplayStage previous, 
         const bool shop = configs != nullptr && configs->EnableIAPShop;
         SetButtonActive(shopButton, shop);
         SetButtonActive(quickStoreIapCurrencyButton, shop);
+        Links().SetNoAdsButtonStageVisible(true);
         SetButtonActive(vaultButton, CanShowVaultButton());
         SetBoardActive(configs == nullptr || !configs->HideFullBoardPanel);
         SetMoneyLimitActive(CanLevelMoneyLimitBeVisible());
@@ -432,6 +441,19 @@ void GameplayPanel::MineLiveEventUITransitioner_OnTransitionComplete(bool shown)
     }
     if (UIPanel* popup = mineLiveEventPopup.Get()) popup->HidePanel();
     if (UITransitioner* fade = mineLiveEventUITransitioner.Get()) fade->StartHide(1.f, false);
+}
+
+// --- The shop -------------------------------------------------------------------------------------------
+
+void GameplayPanel::ShowShopPanelWithFocus(KaltroGames::Marketing::InAppPurchase::IAPProduct* product, bool focusOnGroup) {
+    Links().ScrollShopToProduct(product, focusOnGroup);
+    if (UIPanel* panel = shopPanel.Get()) panel->ShowPanel();
+}
+
+void GameplayPanel::ShowShopPanelWithFocusToGold() {
+    KaltroGames::Marketing::InAppPurchase::IAPProduct* gold = Links().FirstGoldShopProduct();
+    if (gold == nullptr) return;
+    ShowShopPanelWithFocus(gold, true);
 }
 
 // --- The vault ------------------------------------------------------------------------------------------
@@ -520,6 +542,7 @@ void GameplayPanel::UnsubscribeAll() {
     if (Platform::Button* b = settingsButton.Get()) b->OnClick.Unsubscribe(this);
     if (Platform::Button* b = storageButton.Get()) b->OnClick.Unsubscribe(this);
     if (Platform::Button* b = shopButton.Get()) b->OnClick.Unsubscribe(this);
+    if (Platform::Button* b = quickStoreIapCurrencyButton.Get()) b->OnClick.Unsubscribe(this);
     if (Platform::Button* b = vaultButton.Get()) b->OnClick.Unsubscribe(this);
     if (NextMapCurrencyButton* b = nextMapCurrencyButton.Get()) b->OnClick.Unsubscribe(this);
     if (NextMapAchievementButton* b = nextMapAchievementButton.Get()) b->OnClick.Unsubscribe(this);

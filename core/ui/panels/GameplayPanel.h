@@ -45,6 +45,9 @@ class SettingsPopup;
 class UITransitioner;
 class UITrashCan;
 class UpgradesController;
+namespace KaltroGames::Marketing::InAppPurchase {
+class IAPProduct;
+}
 
 class GameplayPanel : public UIPanel {
 public:
@@ -73,6 +76,10 @@ public:
     Platform::Ref<Platform::Button> shopButton;
     Platform::Ref<UIPanel> shopPanel;
     Platform::Ref<Platform::Button> quickStoreIapCurrencyButton;
+    // Quick bundle buttons (each opens one bundle's popup; hidden until the popup offer panels
+    // exist) and the no-ads product button (shown when EnableNoAdsIAP).
+    std::vector<Platform::Ref<Platform::Button>> quickBundleShopButtons;
+    Platform::Ref<Platform::Button> noAdsButton;
     Platform::Ref<Platform::Button> vaultButton;
     Platform::Ref<UIPanel> vaultPanel;
     // The next-map task mode's button and popup (NextMapInstaller builds them).
@@ -108,6 +115,13 @@ public:
     // The vault became available: the button shows (EnableVaultPanel, not a bonus map, the main
     // stage) and starts its attention animation.
     void VaultPanel_OnVaultPanelBecameVisible();
+
+    // The shop scrolled to the product (its entry, or with focusOnGroup its tab), then shown.
+    void ShowShopPanelWithFocus(KaltroGames::Marketing::InAppPurchase::IAPProduct* product, bool focusOnGroup);
+    // The shop on the first gold item's tab when the shop manager has gold items; else nothing.
+    void ShowShopPanelWithFocusToGold();
+    // Nothing (the no-ads button buys through its own product button).
+    void NoAdsButtonClicked() {}
 
     bool IsDelayedInitializationDone() const { return _delayedInitializationDone; }
     // Delayed shows that have run (one per show).

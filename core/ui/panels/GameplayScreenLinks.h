@@ -13,6 +13,9 @@
 class GameManager;
 class GameplayController;
 class UpgradesController;
+namespace KaltroGames::Marketing::InAppPurchase {
+class IAPProduct;
+}
 
 class GameplayScreenLinks {
 public:
@@ -53,6 +56,15 @@ public:
     virtual Platform::Event<>* VaultBecameVisibleEvent() { return nullptr; }
     // The button's attention animation (until its first tap).
     virtual void StartVaultButtonAttention() {}
+
+    // --- The shop (its panel scrolls before the screen shows it).
+    virtual void ScrollShopToTop() {}
+    virtual void ScrollShopToProduct(KaltroGames::Marketing::InAppPurchase::IAPProduct* product, bool focusOnGroup) {}
+    // The product of the shop manager's first gold item (none without gold items).
+    virtual KaltroGames::Marketing::InAppPurchase::IAPProduct* FirstGoldShopProduct() { return nullptr; }
+    // The no-ads button shows on the playfield only (it would cover the side stages' own
+    // controls), and there only while it is switched on and no ads is not owned.
+    virtual void SetNoAdsButtonStageVisible(bool onPlayfield) {}
 
     // --- Hide hook (after the map's screen was initialised).
     virtual void UnloadLevel() {}

@@ -2,7 +2,6 @@
 
 #include "core/config/GameConfigs.h"
 #include "core/game/GameManager.h"
-#include "economy/shop/GameIAPManager.h"
 #include "economy/upgrades/OfflineIncomeUpgrade.h"
 #include "economy/upgrades/UpgradesController.h"
 #include "economy/vault/AddNumberValueVaultItem.h"
@@ -68,8 +67,9 @@ PlayerWallet* GameBoardPanelServices::GoldWallet() {
 }
 
 bool GameBoardPanelServices::IsPurchaseManagerInitialized() {
-    const GameIAPManager* catalogue = GameIAPManager::Instance;
-    return catalogue == nullptr || catalogue->IsInitialized();
+    // The marketing facade's purchase manager has started (status Done); none: not ready.
+    const auto* purchases = KaltroGames::Marketing::MarketingManager::InAppPurchase();
+    return purchases != nullptr && purchases->IsInitialized();
 }
 
 float GameBoardPanelServices::MultiplyChanceBonus() {

@@ -35,7 +35,7 @@ public:
     float SoftCurrencyMultiplierForLevel() override;
     PlayerWallet* MoneyWallet() override;
     PlayerWallet* GoldWallet() override;
-    // The product catalogue (GameIAPManager::Instance) has started; true without one.
+    // The marketing facade's purchase manager has started; false without one.
     bool IsPurchaseManagerInitialized() override;
     float MultiplyChanceBonus() override;
     float AddNumberValueFactor() override;
