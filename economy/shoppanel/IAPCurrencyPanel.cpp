@@ -5,6 +5,7 @@
 #include "core/ui/kit/GenericButton.h"
 #include "core/ui/kit/UiTheme.h"
 #include "economy/shoppanel/IAPCurrencyPanelItem.h"
+#include "economy/vaultpanel/FullScreenPanelLayout.h"
 #include "economy/vaultpanel/VaultLayout.h"
 #include "marketing/Analytics/Parameters.h"
 #include "marketing/InAppPurchase/ConsumableIAPProduct.h"
@@ -127,9 +128,6 @@ IAPCurrencyPanel* IAPCurrencyPanel::Create(RectTransform& parent) {
     panel->itemContainerRect = &rows;
     panel->iapCurrencyPanelItemTemplate = IAPCurrencyPanelItem::CreateTemplate();
 
-    Platform::CanvasGroup& group = panel->CanvasGroup();
-    group.Alpha = 0.f;
-    group.Interactable = false;
-    group.BlocksRaycasts = false;
+    FullScreenPanelLayout::StartHidden(panel->CanvasGroup());
     return panel;
 }

@@ -16,7 +16,6 @@
 #include "platform/ui/Text.h"
 
 using namespace Platform;
-using KaltroGames::Marketing::ProcessStatus;
 using ProductT = KaltroGames::Marketing::InAppPurchase::IAPProduct;
 using KaltroGames::Marketing::InAppPurchase::ProductType;
 
@@ -68,16 +67,7 @@ void IAPProductButton::Initialize(ProductT* product) {
     // 2.
     ChangeState(IAPButtonState::Disabled);
     // 3.
-    if (auto* manager = ShopPurchases::Manager()) {
-        _subscribedManager = manager;
-        manager->OnInitializeStatusChanged.Subscribe(this, [this](ProcessStatus status, std::string) {
-            if (status == ProcessStatus::Done) InAppPurchase_OnInitializeStatusDone();
-        });
-        manager->OnPurchaseFinished.Subscribe(
-            this, [this](KaltroGames::Marketing::InAppPurchase::IAPProduct* product, bool restore, bool success,
-                         std::string error) { InAppPurchase_OnPurchaseFinished(product, restore, success, error); });
-        if (manager->IsInitialized()) InAppPurchase_OnInitializeStatusDone();
-    }
+    _subscribedManager = ShopPurchases::SubscribeStatusAndPurchases(this);
     // 4.
     if (_product != nullptr) {
         _subscribedProduct = _product->weak_from_this();
@@ -137,11 +127,7 @@ void IAPProductButton::ButtonClicked() {
 }
 
 void IAPProductButton::UnsubscribeAll() {
-    if (auto* manager = ShopPurchases::LiveManager(_subscribedManager)) {
-        manager->OnInitializeStatusChanged.Unsubscribe(this);
-        manager->OnPurchaseFinished.Unsubscribe(this);
-    }
-    _subscribedManager = nullptr;
+    ShopPurchases::UnsubscribeStatusAndPurchases(_subscribedManager, this);
     if (auto product = _subscribedProduct.lock()) product->OnUpdate.Unsubscribe(this);
     _subscribedProduct.reset();
 }

@@ -11,6 +11,7 @@
 #include "economy/shoppanel/ShopButton.h"
 #include "economy/shoppanel/ShopPanel.h"
 #include "economy/shoppanel/ShopScreenLinks.h"
+#include "economy/vaultpanel/FullScreenPanelLayout.h"
 #include "economy/vaultpanel/VaultLayout.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
@@ -33,35 +34,13 @@ constexpr float QuickGoldSize = 64.f;
 constexpr float GoldCounterWidth = 250.f;
 constexpr float TopBarCentre = 20.f + 110.f * 0.5f;
 
-// Where the full-screen panels of the screen live (the settings popup's parent: the safe
-// area), and the place just under the settings popup, over the shared HUD.
-RectTransform& PanelParent(GameplayPanel& gameplay, int& siblingIndex) {
-    siblingIndex = -1;
-    if (SettingsPopup* settings = gameplay.settingsPopup.Get())
-        if (SceneObject* parent = settings->Object().Parent()) {
-            siblingIndex = settings->GetTransform().SiblingIndex();
-            return RectTransform::Of(*parent);
-        }
-    SceneObject* holder = gameplay.Object().Parent();
-    SceneObject* safeArea = holder != nullptr ? holder->Parent() : nullptr;
-    if (safeArea != nullptr) return RectTransform::Of(*safeArea);
-    return RectTransform::Of(gameplay.Object());
-}
-
-// Just under the trash can (and so under the dragged piece), or last when there is none.
-void PutUnderTrashCan(GameplayPanel& gameplay, SceneObject& object) {
-    UITrashCan* trash = gameplay.uiTrashCan.Get();
-    if (trash == nullptr || trash->Object().Parent() != &gameplay.Object()) return;
-    object.GetTransform().SetSiblingIndex(trash->GetTransform().SiblingIndex());
-}
-
 } // namespace
 
 ShopInstaller::Installed ShopInstaller::Install(GameplayPanel& gameplay, std::function<ShopManager*()> shopManager,
                                                 std::function<PlayerWallet*()> goldWallet) {
     Installed installed;
     int siblingIndex = -1;
-    RectTransform& parent = PanelParent(gameplay, siblingIndex);
+    RectTransform& parent = FullScreenPanelLayout::PanelParent(gameplay, siblingIndex);
     installed.Panel = ShopPanel::Create(parent);
     if (siblingIndex >= 0) installed.Panel->GetTransform().SetSiblingIndex(siblingIndex);
     installed.Panel->shopManagerSource = shopManager;
@@ -75,14 +54,14 @@ ShopInstaller::Installed ShopInstaller::Install(GameplayPanel& gameplay, std::fu
     installed.Button = ShopButton::Create(screen);
     VaultLayout::PlaceButton(RectTransform::Of(installed.Button->Object()), {1.f, 1.f}, UiTheme::IconButtonSize,
                              {-UiTheme::Margin - (MineButtonHeight - UiTheme::IconButtonSize.x) * 0.5f, -ColumnTop});
-    PutUnderTrashCan(gameplay, installed.Button->Object());
+    FullScreenPanelLayout::PutUnderTrashCan(gameplay, installed.Button->Object());
     // The no-ads button under it (shown when EnableNoAdsIAP).
     installed.NoAdsButton = IAPProductButton::CreateNoAdsButton(screen);
     const float noAdsTop = ColumnTop + UiTheme::IconButtonSize.y + UiTheme::Spacing;
     VaultLayout::PlaceButton(RectTransform::Of(installed.NoAdsButton->Object()), {1.f, 1.f}, {150.f, NoAdsHeight},
                              {-UiTheme::Margin, -noAdsTop});
     installed.NoAdsButton->Object().SetActive(false);
-    PutUnderTrashCan(gameplay, installed.NoAdsButton->Object());
+    FullScreenPanelLayout::PutUnderTrashCan(gameplay, installed.NoAdsButton->Object());
     // The quick bundle buttons under that (hidden until the popup offer panels exist).
     float quickTop = noAdsTop + NoAdsHeight + UiTheme::Spacing;
     for (int id = 1; id <= QuickBundleButtonCount; ++id) {
@@ -91,7 +70,7 @@ ShopInstaller::Installed ShopInstaller::Install(GameplayPanel& gameplay, std::fu
                                  {-UiTheme::Margin - (MineButtonHeight - UiTheme::IconButtonSize.x) * 0.5f, -quickTop});
         quickTop += UiTheme::IconButtonSize.y + UiTheme::Spacing;
         quick->Object().SetActive(false);
-        PutUnderTrashCan(gameplay, quick->Object());
+        FullScreenPanelLayout::PutUnderTrashCan(gameplay, quick->Object());
         installed.QuickBundleButtons.push_back(quick);
     }
     // The quick gold "+" left of the gold counter.
@@ -100,7 +79,7 @@ ShopInstaller::Installed ShopInstaller::Install(GameplayPanel& gameplay, std::fu
     VaultLayout::PlaceButton(RectTransform::Of(quickGold->Object()), {1.f, 1.f}, {QuickGoldSize, QuickGoldSize},
                              {-(UiTheme::Margin + GoldCounterWidth + 6.f), -(TopBarCentre - QuickGoldSize * 0.5f)});
     quickGold->SetInteractable(false);
-    PutUnderTrashCan(gameplay, quickGold->Object());
+    FullScreenPanelLayout::PutUnderTrashCan(gameplay, quickGold->Object());
     installed.QuickGoldButton = quickGold;
 
     // The gameplay screen's slots and hooks.

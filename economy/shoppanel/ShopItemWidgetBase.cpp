@@ -11,7 +11,6 @@
 #include "platform/ui/Text.h"
 
 using namespace Platform;
-using KaltroGames::Marketing::ProcessStatus;
 using KaltroGames::Marketing::InAppPurchase::IAPProduct;
 using KaltroGames::Marketing::InAppPurchase::ProductType;
 
@@ -60,16 +59,7 @@ void ShopItemWidgetBase::Initialize(std::shared_ptr<ShopItemBase> item, int inde
     UpdateVisualFromButtonData();
     ChangeState(IAPButtonState::Disabled);
     // 4.
-    if (auto* manager = ShopPurchases::Manager()) {
-        _subscribedManager = manager;
-        manager->OnInitializeStatusChanged.Subscribe(this, [this](ProcessStatus status, std::string) {
-            if (status == ProcessStatus::Done) InAppPurchase_OnInitializeStatusDone();
-        });
-        manager->OnPurchaseFinished.Subscribe(
-            this, [this](KaltroGames::Marketing::InAppPurchase::IAPProduct* product, bool restore, bool success,
-                         std::string error) { InAppPurchase_OnPurchaseFinished(product, restore, success, error); });
-        if (manager->IsInitialized()) InAppPurchase_OnInitializeStatusDone();
-    }
+    _subscribedManager = ShopPurchases::SubscribeStatusAndPurchases(this);
     // 5.
     OnInitialize();
     _isInitialized = true;
@@ -156,11 +146,7 @@ void ShopItemWidgetBase::ButtonClicked() {
 
 void ShopItemWidgetBase::UnsubscribeAll() {
     if (_shopItem != nullptr) _shopItem->OnUpdate.Unsubscribe(this);
-    if (auto* manager = ShopPurchases::LiveManager(_subscribedManager)) {
-        manager->OnInitializeStatusChanged.Unsubscribe(this);
-        manager->OnPurchaseFinished.Unsubscribe(this);
-    }
-    _subscribedManager = nullptr;
+    ShopPurchases::UnsubscribeStatusAndPurchases(_subscribedManager, this);
     if (Button* button = _button.Get()) button->OnClick.Unsubscribe(this);
 }
 

@@ -15,7 +15,7 @@
 #include "economy/shoppanel/ConsumableShopItemWidget.h"
 #include "economy/shoppanel/ShopItemWidgetBase.h"
 #include "economy/shoppanel/ShopPanelTabView.h"
-#include "economy/vaultpanel/VaultLayout.h"
+#include "economy/vaultpanel/FullScreenPanelLayout.h"
 #include "marketing/MarketingManager.h"
 #include "platform/log/Log.h"
 #include "platform/scene/CloneContext.h"
@@ -41,9 +41,8 @@ using KaltroGames::Marketing::InAppPurchase::IAPProduct;
 
 namespace {
 
-constexpr float CloseSize = 100.f;
-constexpr float TitleTop = 36.f;
-constexpr float TitleHeight = 110.f;
+constexpr float TitleTop = FullScreenPanelLayout::TitleTop;
+constexpr float TitleHeight = FullScreenPanelLayout::TitleHeight;
 constexpr float CountersTop = TitleTop + TitleHeight + 8.f;
 constexpr Vector2 MoneyCounterSize{400.f, 100.f};
 constexpr Vector2 GoldCounterSize{300.f, 100.f};
@@ -294,20 +293,11 @@ void ShopPanel::OnDestroy() {
 // --- The default look --------------------------------------------------------------------------------------
 
 ShopPanel* ShopPanel::Create(RectTransform& parent) {
-    RectTransform& root = UiTheme::MakeRect(parent, "ShopPanel");
-    UiTheme::Stretch(root);
-    root.Object().AddComponent<Platform::CanvasGroup>();
+    RectTransform& root = FullScreenPanelLayout::MakeRoot(parent, "ShopPanel");
     auto* panel = root.Object().AddComponent<ShopPanel>();
-    UiTheme::MakePanel(root, "Background", UiTheme::Background, 0.f)->RaycastTarget = true;
 
     // The header: the title, the close button and the two counters.
-    RectTransform& title = UiTheme::MakeRect(root, "Title");
-    UiTheme::AnchorTop(title, TitleHeight, TitleTop, CloseSize + 2.f * UiTheme::Margin);
-    UiTheme::MakeLineLabel(title, "TitleText", "SHOP", UiTheme::FontTitle, UiTheme::Gold);
-    GenericButton* close = UiTheme::MakeButton(root, "CloseButton", "X", UiTheme::ButtonDanger, UiTheme::FontButton);
-    VaultLayout::PlaceButton(RectTransform::Of(close->Object()), {1.f, 1.f}, {CloseSize, CloseSize},
-                             {-UiTheme::Margin, -TitleTop});
-    panel->closeButton = Ref<Button>(close);
+    panel->closeButton = Ref<Button>(FullScreenPanelLayout::MakeHeader(root, "SHOP"));
 
     CurrencyHudWidget* money = CurrencyHudWidget::Create(root, CurrencyHudWidget::CurrencyKind::Money, "MoneyCounter");
     UiTheme::AnchorAt(RectTransform::Of(money->Object()), {0.5f, 1.f}, MoneyCounterSize,
@@ -321,18 +311,11 @@ ShopPanel* ShopPanel::Create(RectTransform& parent) {
     panel->goldCurrencyHudWidget = gold;
 
     // The scroll list: the bundles' tab, then the gold packs' tab.
-    RectTransform& viewport = UiTheme::MakeRect(root, "Viewport");
-    viewport.SetAnchors({0.f, 0.f}, {1.f, 1.f});
-    viewport.SetOffsetMin({UiTheme::Margin, UiTheme::Margin});
-    viewport.SetOffsetMax({-UiTheme::Margin, -ListTop});
-    viewport.Object().AddComponent<RectMask>();
+    RectTransform& viewport =
+        FullScreenPanelLayout::MakeViewport(root, {UiTheme::Margin, UiTheme::Margin}, {-UiTheme::Margin, -ListTop});
     // The list's ground catches the pointer (unseen), so a drag between the entries scrolls too.
     UiTheme::MakePanel(viewport, "Ground", Color(0.f, 0.f, 0.f, 0.f), 0.f)->RaycastTarget = true;
-    RectTransform& content = UiTheme::MakeRect(viewport, "Content");
-    content.SetAnchors({0.f, 1.f}, {1.f, 1.f});
-    content.SetPivot({0.5f, 1.f});
-    content.SetOffsetMin({0.f, 0.f});
-    content.SetOffsetMax({0.f, 0.f});
+    RectTransform& content = FullScreenPanelLayout::MakeScrollContent(viewport, "Content");
     auto* column = content.Object().AddComponent<VerticalLayoutGroup>();
     column->Spacing = TabSpacing;
     column->Padding.Bottom = TabSpacing;
@@ -343,20 +326,11 @@ ShopPanel* ShopPanel::Create(RectTransform& parent) {
     auto* fitter = content.Object().AddComponent<ContentSizeFitter>();
     fitter->VerticalFit = ContentSizeFitter::FitMode::PreferredSize;
     panel->scrollableContent = fitter;
-    auto* scroll = viewport.Object().AddComponent<ScrollRect>();
-    scroll->Content = Ref<RectTransform>(&content);
-    scroll->Viewport = Ref<RectTransform>(&viewport);
-    scroll->Horizontal = false;
-    scroll->Vertical = true;
-    scroll->Movement = ScrollRect::MovementType::Clamped;
-    panel->scrollRect = scroll;
+    panel->scrollRect = FullScreenPanelLayout::AddVerticalScroll(viewport, content);
 
     panel->bundlesTabView = ShopPanelTabView::Create(content, "BundlesTab", "BUNDLES", BundleShopItemWidget::CreateTemplate());
     panel->goldTabView = ShopPanelTabView::Create(content, "GoldTab", "GOLD", ConsumableShopItemWidget::CreateTemplate());
 
-    Platform::CanvasGroup& group = panel->CanvasGroup();
-    group.Alpha = 0.f;
-    group.Interactable = false;
-    group.BlocksRaycasts = false;
+    FullScreenPanelLayout::StartHidden(panel->CanvasGroup());
     return panel;
 }

@@ -11,6 +11,7 @@
 #include "economy/upgradepanel/UpgradeIconArt.h"
 #include "economy/vault/VaultItemBase.h"
 #include "economy/vault/VaultManager.h"
+#include "economy/vaultpanel/FullScreenPanelLayout.h"
 #include "economy/vaultpanel/VaultLayout.h"
 #include "platform/haptics/HapticPreset.h"
 #include "platform/log/Log.h"
@@ -255,9 +256,6 @@ VaultItemPopup* VaultItemPopup::Create(RectTransform& parent) {
     popup->maxLevelInfoText = &maxRect.Object();
     maxRect.Object().SetActive(false);
 
-    Platform::CanvasGroup& group = popup->CanvasGroup();
-    group.Alpha = 0.f;
-    group.Interactable = false;
-    group.BlocksRaycasts = false;
+    FullScreenPanelLayout::StartHidden(popup->CanvasGroup());
     return popup;
 }

@@ -12,9 +12,9 @@
 #include "core/wallet/PlayerWallet.h"
 #include "economy/vault/VaultItemBase.h"
 #include "economy/vault/VaultManager.h"
+#include "economy/vaultpanel/FullScreenPanelLayout.h"
 #include "economy/vaultpanel/VaultItemPopup.h"
 #include "economy/vaultpanel/VaultItemWidget.h"
-#include "economy/vaultpanel/VaultLayout.h"
 #include "platform/haptics/HapticPreset.h"
 #include "platform/log/Log.h"
 #include "platform/scene/CloneContext.h"
@@ -34,9 +34,8 @@ using namespace Platform;
 
 namespace {
 
-constexpr float CloseSize = 100.f;
-constexpr float TitleTop = 36.f;
-constexpr float TitleHeight = 110.f;
+constexpr float TitleTop = FullScreenPanelLayout::TitleTop;
+constexpr float TitleHeight = FullScreenPanelLayout::TitleHeight;
 constexpr float GoldTop = TitleTop + TitleHeight + 8.f;
 constexpr Vector2 GoldSize{340.f, 84.f};
 constexpr float SubtitleTop = GoldTop + GoldSize.y + 14.f;
@@ -228,20 +227,11 @@ void VaultPanel::OnDestroy() {
 // --- The default look ------------------------------------------------------------------------------------
 
 VaultPanel* VaultPanel::Create(RectTransform& parent) {
-    RectTransform& root = UiTheme::MakeRect(parent, "VaultPanel");
-    UiTheme::Stretch(root);
-    root.Object().AddComponent<Platform::CanvasGroup>();
+    RectTransform& root = FullScreenPanelLayout::MakeRoot(parent, "VaultPanel");
     auto* panel = root.Object().AddComponent<VaultPanel>();
-    UiTheme::MakePanel(root, "Background", UiTheme::Background, 0.f)->RaycastTarget = true;
 
     // The header: the title, the close button, the gold and a line on what the vault is.
-    RectTransform& title = UiTheme::MakeRect(root, "Title");
-    UiTheme::AnchorTop(title, TitleHeight, TitleTop, CloseSize + 2.f * UiTheme::Margin);
-    UiTheme::MakeLineLabel(title, "TitleText", "VAULT", UiTheme::FontTitle, UiTheme::Gold);
-    GenericButton* close = UiTheme::MakeButton(root, "CloseButton", "X", UiTheme::ButtonDanger, UiTheme::FontButton);
-    VaultLayout::PlaceButton(RectTransform::Of(close->Object()), {1.f, 1.f}, {CloseSize, CloseSize},
-                      {-UiTheme::Margin, -TitleTop});
-    panel->closeButton = close;
+    panel->closeButton = FullScreenPanelLayout::MakeHeader(root, "VAULT");
 
     RectTransform& gold = UiTheme::MakeRect(root, "Gold");
     UiTheme::AnchorAt(gold, {0.5f, 1.f}, GoldSize, {0.f, -GoldTop});
@@ -257,16 +247,9 @@ VaultPanel* VaultPanel::Create(RectTransform& parent) {
     UiTheme::MakeLineLabel(subtitle, "Text", "Spend gold on permanent perks", UiTheme::FontSmall, UiTheme::TextMuted);
 
     // The cards in a grid of three columns that scrolls when the screen is too short for it.
-    RectTransform& viewport = UiTheme::MakeRect(root, "Viewport");
-    viewport.SetAnchors({0.f, 0.f}, {1.f, 1.f});
-    viewport.SetOffsetMin({UiTheme::Margin, UnlockAreaBottom + UnlockAreaHeight + UiTheme::Spacing});
-    viewport.SetOffsetMax({-UiTheme::Margin, -GridTop});
-    viewport.Object().AddComponent<RectMask>();
-    RectTransform& content = UiTheme::MakeRect(viewport, "Items");
-    content.SetAnchors({0.f, 1.f}, {1.f, 1.f});
-    content.SetPivot({0.5f, 1.f});
-    content.SetOffsetMin({0.f, 0.f});
-    content.SetOffsetMax({0.f, 0.f});
+    RectTransform& viewport = FullScreenPanelLayout::MakeViewport(
+        root, {UiTheme::Margin, UnlockAreaBottom + UnlockAreaHeight + UiTheme::Spacing}, {-UiTheme::Margin, -GridTop});
+    RectTransform& content = FullScreenPanelLayout::MakeScrollContent(viewport, "Items");
     auto* grid = content.Object().AddComponent<CenteredGridLayoutGroup>();
     grid->CellSize = {VaultItemWidget::CardWidth, VaultItemWidget::CardHeight};
     grid->Spacing = {GridSpacing, GridSpacing * 0.8f};
@@ -275,12 +258,7 @@ VaultPanel* VaultPanel::Create(RectTransform& parent) {
     grid->ChildAlignment = TextAnchor::UpperCenter;
     content.Object().AddComponent<ContentSizeFitter>()->VerticalFit = ContentSizeFitter::FitMode::PreferredSize;
     panel->itemsContainer = &content;
-    auto* scroll = viewport.Object().AddComponent<ScrollRect>();
-    scroll->Content = Ref<RectTransform>(&content);
-    scroll->Viewport = Ref<RectTransform>(&viewport);
-    scroll->Horizontal = false;
-    scroll->Vertical = true;
-    scroll->Movement = ScrollRect::MovementType::Clamped;
+    FullScreenPanelLayout::AddVerticalScroll(viewport, content);
 
     // The unlock button with the next price, or the line that every perk is unlocked.
     RectTransform& unlockArea = UiTheme::MakeRect(root, "UnlockButtonContainer");
@@ -314,9 +292,6 @@ VaultPanel* VaultPanel::Create(RectTransform& parent) {
     panel->itemPopup = VaultItemPopup::Create(root);
     panel->vaultItemWidgetTemplate = VaultItemWidget::CreateTemplate();
 
-    Platform::CanvasGroup& group = panel->CanvasGroup();
-    group.Alpha = 0.f;
-    group.Interactable = false;
-    group.BlocksRaycasts = false;
+    FullScreenPanelLayout::StartHidden(panel->CanvasGroup());
     return panel;
 }

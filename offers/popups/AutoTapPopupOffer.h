@@ -1,29 +1,17 @@
 #pragma once
-// AutoTapPopupOffer: the auto-tap boost offered on the life-time clock (time-based offer on AutoTapPopupTimeStamps). It shows in a normal
-// map's Wheel stage while the game is in play and the boost is Ready; a claimed close starts
-// the boost through the side panel of boosts, so the offer's own close does nothing. Without a
-// boost manager it never shows.
-#include "offers/popups/PopupOfferBase.h"
+// AutoTapPopupOffer: the auto-tap boost offered on the life-time clock (time-based offer on AutoTapPopupTimeStamps),
+// shown in a normal map's Wheel stage while the boost is Ready (see BoostPopupOfferBase).
+#include "offers/popups/BoostPopupOfferBase.h"
 
-class BoostBase;
-
-class AutoTapPopupOffer : public PopupOfferBase {
+class AutoTapPopupOffer : public BoostPopupOfferBase {
 public:
     AutoTapPopupOffer(::GameplayController* gameplayController, ::PopupOffersController* popupOffersController);
 
     std::string_view Key() const override { return "AutoTap"; }
     bool CanBeMissed() const override;
-    bool CanShowOnTop() const override { return false; }
-    bool IsTimeBased() const override { return true; }
     std::span<const int> PopupShowTimeArray() const override;
-    void OnUnload() override {}
-    void OnLevelChangeReset() override {}
-    void OnUpdate() override {}
-    void OnPopupCanBeActivated(double lifeTime) override;
-    bool CanShowPopup() override;
-    void OnOfferIsShown() override {}
-    void OnOfferClosed(bool) override {}
 
-    // The boost this offer sells (none without a boost manager).
-    BoostBase* OfferedBoost() const;
+protected:
+    BoostBase* BoostOf(const BoostManager& boosts) const override;
+    GameplayStage ShowStage() const override { return GameplayStage::Wheel; }
 };

@@ -7,7 +7,7 @@
 
 GoldShopPopupOffer::GoldShopPopupOffer(::GameplayController* gameplayController,
                                        ::PopupOffersController* popupOffersController)
-    : PopupOfferBase(gameplayController, popupOffersController) {
+    : EventPopupOfferBase(gameplayController, popupOffersController) {
     GameplayServices* services = PopupOfferConditions::Services(gameplayController);
     _wallet = services != nullptr ? services->GoldCurrencyWallet() : nullptr;
     if (_wallet == nullptr) return; // no gold wallet: the offer never asks

@@ -5,11 +5,11 @@
 // panel sells gold, so its close does nothing. Without a gold wallet it never asks.
 #include <memory>
 
-#include "offers/popups/PopupOfferBase.h"
+#include "offers/popups/EventPopupOfferBase.h"
 
 class PlayerWallet;
 
-class GoldShopPopupOffer : public PopupOfferBase {
+class GoldShopPopupOffer : public EventPopupOfferBase {
 public:
     GoldShopPopupOffer(::GameplayController* gameplayController, ::PopupOffersController* popupOffersController);
     ~GoldShopPopupOffer() override;
@@ -17,13 +17,6 @@ public:
     std::string_view Key() const override { return "GoldShop"; }
     bool CanBeMissed() const override { return false; }
     bool CanShowOnTop() const override { return true; }
-    bool IsTimeBased() const override { return false; }
-    std::span<const int> PopupShowTimeArray() const override { return {}; }
-    void OnUnload() override {}
-    void OnLevelChangeReset() override {}
-    void OnUpdate() override {}
-    bool CanShowPopup() override { return true; }
-    void OnOfferIsShown() override {}
     void OnOfferClosed(bool) override {}
 
     void PlayerIAPCurrencyWallet_OnPurchaseFailedWithInsufficientFunds();

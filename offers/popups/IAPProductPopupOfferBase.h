@@ -20,14 +20,10 @@ public:
 
     bool CanBeMissed() const override { return true; }
     bool CanShowOnTop() const override { return false; }
-    void OnUnload() override {}
-    void OnLevelChangeReset() override {}
-    void OnUpdate() override {}
     // When CanShowPopup: the show, then the next stamp.
     void OnPopupCanBeActivated(double lifeTime) override;
     // Purchases initialised, not a bonus level, game state Gameplay, and CanBeShown.
     bool CanShowPopup() override;
-    void OnOfferIsShown() override {}
     void OnOfferClosed(bool) override {}
     // The kind's own switch (true here).
     virtual bool IsEnabled() const { return true; }

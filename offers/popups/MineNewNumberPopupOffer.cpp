@@ -11,7 +11,7 @@
 
 MineNewNumberPopupOffer::MineNewNumberPopupOffer(::GameplayController* gameplayController,
                                                  ::PopupOffersController* popupOffersController)
-    : PopupOfferBase(gameplayController, popupOffersController) {
+    : EventPopupOfferBase(gameplayController, popupOffersController) {
     GameplayServices* services = PopupOfferConditions::Services(gameplayController);
     auto* mine = dynamic_cast<MineLiveEventManager*>(services != nullptr ? services->MineEvent() : nullptr);
     if (mine == nullptr) return; // no mine event with levels: the offer never asks

@@ -7,12 +7,12 @@
 #include <cstdint>
 
 #include "core/savedata/MathOperationType.h"
-#include "offers/popups/PopupOfferBase.h"
+#include "offers/popups/EventPopupOfferBase.h"
 #include "platform/scene/Ref.h"
 
 class MineLiveEventManager;
 
-class MineNewNumberPopupOffer : public PopupOfferBase {
+class MineNewNumberPopupOffer : public EventPopupOfferBase {
 public:
     MineNewNumberPopupOffer(::GameplayController* gameplayController, ::PopupOffersController* popupOffersController);
     ~MineNewNumberPopupOffer() override;
@@ -23,15 +23,9 @@ public:
     std::string_view Key() const override { return "MineNewNumber"; }
     bool CanBeMissed() const override { return false; }
     bool CanShowOnTop() const override { return false; }
-    bool IsTimeBased() const override { return false; }
-    std::span<const int> PopupShowTimeArray() const override { return {}; }
-    void OnUnload() override {}
-    void OnLevelChangeReset() override {}
-    void OnUpdate() override {}
     // Switched on, rewarded ready, the last report an Addition level at the minimum or above,
     // and room on the mine board.
     bool CanShowPopup() override;
-    void OnOfferIsShown() override {}
     void OnOfferClosed(bool isClaimed) override;
 
     void GameplayController_OnHighestLevelChanged(MathOperationType operation, int level);

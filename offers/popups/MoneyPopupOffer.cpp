@@ -10,7 +10,7 @@
 #include "platform/log/Log.h"
 
 MoneyPopupOffer::MoneyPopupOffer(::GameplayController* gameplayController, ::PopupOffersController* popupOffersController)
-    : PopupOfferBase(gameplayController, popupOffersController) {
+    : EventPopupOfferBase(gameplayController, popupOffersController) {
     GameplayServices* services = PopupOfferConditions::Services(gameplayController);
     MoneyOffersPinManager* pins = services != nullptr ? services->MoneyPins() : nullptr;
     if (pins == nullptr) return; // no money pins: the offer never asks

@@ -6,12 +6,12 @@
 // 2147483646). Without money pins the offer never asks.
 #include <cstdint>
 
-#include "offers/popups/PopupOfferBase.h"
+#include "offers/popups/EventPopupOfferBase.h"
 #include "platform/scene/Ref.h"
 
 class MoneyOffersPinManager;
 
-class MoneyPopupOffer : public PopupOfferBase {
+class MoneyPopupOffer : public EventPopupOfferBase {
 public:
     MoneyPopupOffer(::GameplayController* gameplayController, ::PopupOffersController* popupOffersController);
     ~MoneyPopupOffer() override;
@@ -21,13 +21,6 @@ public:
     std::string_view Key() const override { return "MoneyOffer"; }
     bool CanBeMissed() const override;
     bool CanShowOnTop() const override { return false; }
-    bool IsTimeBased() const override { return false; }
-    std::span<const int> PopupShowTimeArray() const override { return {}; }
-    void OnUnload() override {}
-    void OnLevelChangeReset() override {}
-    void OnUpdate() override {}
-    bool CanShowPopup() override { return true; }
-    void OnOfferIsShown() override {}
     void OnOfferClosed(bool isClaimed) override;
 
     void MoneyOffersPinManager_RequestMoneyOfferPopup(int newMoneyOfferValue);

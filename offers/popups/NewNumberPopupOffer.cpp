@@ -9,7 +9,7 @@
 
 NewNumberPopupOffer::NewNumberPopupOffer(::GameplayController* gameplayController,
                                          ::PopupOffersController* popupOffersController)
-    : PopupOfferBase(gameplayController, popupOffersController) {
+    : EventPopupOfferBase(gameplayController, popupOffersController) {
     if (gameplayController == nullptr) return;
     gameplayController->OnHighestLevelChanged.Subscribe(this, &NewNumberPopupOffer::GameplayController_OnHighestLevelChanged);
     _subscribedController = Platform::Ref<::GameplayController>(gameplayController);

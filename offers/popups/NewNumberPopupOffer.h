@@ -7,10 +7,10 @@
 #include <cstdint>
 
 #include "core/savedata/MathOperationType.h"
-#include "offers/popups/PopupOfferBase.h"
+#include "offers/popups/EventPopupOfferBase.h"
 #include "platform/scene/Ref.h"
 
-class NewNumberPopupOffer : public PopupOfferBase {
+class NewNumberPopupOffer : public EventPopupOfferBase {
 public:
     NewNumberPopupOffer(::GameplayController* gameplayController, ::PopupOffersController* popupOffersController);
     ~NewNumberPopupOffer() override;
@@ -21,13 +21,6 @@ public:
     std::string_view Key() const override { return "NewNumber"; }
     bool CanBeMissed() const override { return false; }
     bool CanShowOnTop() const override { return false; }
-    bool IsTimeBased() const override { return false; }
-    std::span<const int> PopupShowTimeArray() const override { return {}; }
-    void OnUnload() override {}
-    void OnLevelChangeReset() override {}
-    void OnUpdate() override {}
-    bool CanShowPopup() override { return true; }
-    void OnOfferIsShown() override {}
     // Claimed: the offered piece goes onto the merge board (nothing when it is full).
     void OnOfferClosed(bool isClaimed) override;
 

@@ -13,7 +13,7 @@ using Kaltro::Tallix::WheelSystem::WheelSystemManager;
 
 NewWheelPopupOffer::NewWheelPopupOffer(::GameplayController* gameplayController,
                                        ::PopupOffersController* popupOffersController)
-    : PopupOfferBase(gameplayController, popupOffersController) {
+    : EventPopupOfferBase(gameplayController, popupOffersController) {
     GameplayServices* services = PopupOfferConditions::Services(gameplayController);
     WheelSystemManager* wheel = services != nullptr ? services->WheelSystem() : nullptr;
     if (wheel == nullptr) return; // no wheel stage: the offer never asks

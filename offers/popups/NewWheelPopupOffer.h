@@ -6,14 +6,14 @@
 // Without a wheel stage the offer never asks.
 #include <cstdint>
 
-#include "offers/popups/PopupOfferBase.h"
+#include "offers/popups/EventPopupOfferBase.h"
 #include "platform/scene/Ref.h"
 
 namespace Kaltro::Tallix::WheelSystem {
 class WheelSystemManager;
 }
 
-class NewWheelPopupOffer : public PopupOfferBase {
+class NewWheelPopupOffer : public EventPopupOfferBase {
 public:
     NewWheelPopupOffer(::GameplayController* gameplayController, ::PopupOffersController* popupOffersController);
     ~NewWheelPopupOffer() override;
@@ -23,13 +23,6 @@ public:
     std::string_view Key() const override { return "NewWheel"; }
     bool CanBeMissed() const override { return false; }
     bool CanShowOnTop() const override { return false; }
-    bool IsTimeBased() const override { return false; }
-    std::span<const int> PopupShowTimeArray() const override { return {}; }
-    void OnUnload() override {}
-    void OnLevelChangeReset() override {}
-    void OnUpdate() override {}
-    bool CanShowPopup() override { return true; }
-    void OnOfferIsShown() override {}
     // Claimed: a wheel of the offered level onto the spare-wheel board.
     void OnOfferClosed(bool isClaimed) override;
 

@@ -17,7 +17,7 @@ using KaltroGames::Marketing::InAppPurchase::InAppPurchaseManager;
 
 NoAdsPopupOffer::NoAdsPopupOffer(::GameplayController* gameplayController,
                                  ::PopupOffersController* popupOffersController)
-    : PopupOfferBase(gameplayController, popupOffersController) {
+    : EventPopupOfferBase(gameplayController, popupOffersController) {
     _requestPopupTime = -1.f;
     _ads = MarketingManager::Ads();
     if (_ads != nullptr) _ads->OnInterstitialShowCompleted.Subscribe(this, &NoAdsPopupOffer::OnInterstitialShowCompleted);

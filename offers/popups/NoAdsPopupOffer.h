@@ -13,7 +13,7 @@
 // Any close stores "NoAdsPurchaseRemainderShown" = 1.
 #include <string>
 
-#include "offers/popups/PopupOfferBase.h"
+#include "offers/popups/EventPopupOfferBase.h"
 
 namespace KaltroGames::Marketing::Ads {
 class AdsManager;
@@ -23,7 +23,7 @@ class IAPProduct;
 class InAppPurchaseManager;
 }
 
-class NoAdsPopupOffer : public PopupOfferBase {
+class NoAdsPopupOffer : public EventPopupOfferBase {
 public:
     static constexpr std::string_view NoAdsPurchaseRemainderShownKey = "NoAdsPurchaseRemainderShown";
     static constexpr std::string_view PurchasePlacement = "in_game";
@@ -41,13 +41,8 @@ public:
     std::string_view Key() const override { return "NoAdsOffer"; }
     bool CanBeMissed() const override { return false; }
     bool CanShowOnTop() const override { return false; }
-    bool IsTimeBased() const override { return false; }
-    std::span<const int> PopupShowTimeArray() const override { return {}; }
-    void OnUnload() override {}
-    void OnLevelChangeReset() override {}
     // The scheduled show once its time has come and no popup is on screen.
     void OnUpdate() override;
-    bool CanShowPopup() override { return true; }
     void OnOfferIsShown() override;
     void OnOfferClosed(bool isClaimed) override;
 

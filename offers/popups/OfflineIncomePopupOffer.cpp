@@ -39,7 +39,7 @@ bool Fail(std::string* failure, std::string message) {
 
 OfflineIncomePopupOffer::OfflineIncomePopupOffer(::GameplayController* gameplayController,
                                                  ::PopupOffersController* popupOffersController)
-    : PopupOfferBase(gameplayController, popupOffersController) {}
+    : EventPopupOfferBase(gameplayController, popupOffersController) {}
 
 UpgradesController* OfflineIncomePopupOffer::Upgrades() const {
     const ::GameplayController* controller = GameplayController();

@@ -16,14 +16,14 @@
 #include <string>
 #include <string_view>
 
-#include "offers/popups/PopupOfferBase.h"
+#include "offers/popups/EventPopupOfferBase.h"
 #include "platform/numbers/Decimal.h"
 
 class PassiveIncomeCalculator;
 class UpgradesController;
 class VaultManager;
 
-class OfflineIncomePopupOffer : public PopupOfferBase {
+class OfflineIncomePopupOffer : public EventPopupOfferBase {
 public:
     static constexpr int SECS_IN_HOURS = 3600;
     static constexpr std::string_view OfferKey = "OfflineIncomeData";
@@ -47,16 +47,12 @@ public:
     std::string_view Key() const override { return OfferKey; }
     bool CanBeMissed() const override { return false; }
     bool CanShowOnTop() const override { return false; }
-    bool IsTimeBased() const override { return false; }
-    std::span<const int> PopupShowTimeArray() const override { return {}; }
-    void OnUnload() override {}
     // The passive-income measurement starts anew (its stored average becomes 0) and the offer
     // of this start is given up.
     void OnLevelChangeReset() override;
     // The trigger: the one attempt of this start, once the conditions hold and the away time
     // is known.
     void OnUpdate() override;
-    bool CanShowPopup() override { return true; }
     void OnOfferIsShown() override { _canShowOffer = false; }
     // Pays the offered amount, times the multiplier when claimed (saturated at 2147483646).
     void OnOfferClosed(bool isClaimed) override;

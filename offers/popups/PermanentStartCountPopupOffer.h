@@ -38,13 +38,10 @@ public:
     bool CanShowOnTop() const override { return false; }
     bool IsTimeBased() const override { return true; }
     std::span<const int> PopupShowTimeArray() const override;
-    void OnUnload() override {}
     // The earned total back to 0 (stored too).
     void OnLevelChangeReset() override;
-    void OnUpdate() override {}
     void OnPopupCanBeActivated(double lifeTime) override;
     bool CanShowPopup() override;
-    void OnOfferIsShown() override {}
     // Claimed: one more claim, the offered count added to the earned total (both stored).
     void OnOfferClosed(bool isClaimed) override;
 

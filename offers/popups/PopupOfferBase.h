@@ -42,13 +42,14 @@ public:
     virtual bool IsTimeBased() const = 0;
     // Seconds of life time, ascending; empty for event offers.
     virtual std::span<const int> PopupShowTimeArray() const = 0;
-    virtual void OnUnload() = 0;
-    virtual void OnLevelChangeReset() = 0;
-    virtual void OnUpdate() = 0;
+    // The hooks of unload, level change, frame and show do nothing unless the kind needs them.
+    virtual void OnUnload() {}
+    virtual void OnLevelChangeReset() {}
+    virtual void OnUpdate() {}
     // The stamp window is open (or the missed-offer pick chose this offer). Event offers ignore it.
     virtual void OnPopupCanBeActivated(double lifeTime) { (void)lifeTime; }
     virtual bool CanShowPopup() = 0;
-    virtual void OnOfferIsShown() = 0;
+    virtual void OnOfferIsShown() {}
     // The offer's effect (payment, piece, purchase request ...).
     virtual void OnOfferClosed(bool isClaimed) = 0;
 

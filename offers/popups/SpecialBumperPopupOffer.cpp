@@ -7,28 +7,15 @@
 #include "playfield/sockets/SlotManagerBase.h"
 
 SpecialBumperPopupOffer::SpecialBumperPopupOffer(::GameplayController* gameplayController, ::PopupOffersController* popupOffersController)
-    : PopupOfferBase(gameplayController, popupOffersController) {}
+    : BoostPopupOfferBase(gameplayController, popupOffersController) {}
 
 bool SpecialBumperPopupOffer::CanBeMissed() const { return PopupOfferConditions::Configs().SpecialBumperPopupOfferCanBeMissed; }
 
 std::span<const int> SpecialBumperPopupOffer::PopupShowTimeArray() const { return PopupOfferConditions::Configs().SpecialBumperPopupTimeStamps; }
 
-BoostBase* SpecialBumperPopupOffer::OfferedBoost() const {
-    GameplayServices* services = PopupOfferConditions::Services(GameplayController());
-    BoostManager* boosts = services != nullptr ? services->Boosts() : nullptr;
-    return boosts != nullptr ? boosts->SpecialBumperBoost() : nullptr;
-}
+BoostBase* SpecialBumperPopupOffer::BoostOf(const BoostManager& boosts) const { return boosts.SpecialBumperBoost(); }
 
-bool SpecialBumperPopupOffer::CanShowPopup() {
-    const BoostBase* boost = OfferedBoost();
-    return boost != nullptr && boost->CurrentState == BoostBase::State::Ready &&
-           PopupOfferConditions::IsPlayingInStage(GameplayController(), GameplayStage::Numbo) &&
-           HasAttachableEmptySocket();
-}
-
-void SpecialBumperPopupOffer::OnPopupCanBeActivated(double lifeTime) {
-    if (CanShowPopup()) RequestTimeBasedPopup(lifeTime);
-}
+bool SpecialBumperPopupOffer::CanShowPopup() { return BoostPopupOfferBase::CanShowPopup() && HasAttachableEmptySocket(); }
 
 bool SpecialBumperPopupOffer::HasAttachableEmptySocket() const {
     GameplayServices* services = PopupOfferConditions::Services(GameplayController());

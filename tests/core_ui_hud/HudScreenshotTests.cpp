@@ -28,6 +28,7 @@
 #include "platform/ui/Sprites.h"
 #include "platform/ui/UiRenderer.h"
 #include "tests/support/ScreenshotImage.h"
+#include "tests/support/ScreenshotTest.h"
 #include "tests/support/ScreenshotWindow.h"
 
 using namespace Platform;
@@ -45,18 +46,11 @@ int CountGreenish(const ScreenshotImage& image, int x0, int y0, int x1, int y1) 
     return n;
 }
 
-class HudScreenshotTest : public ::testing::Test {
+class HudScreenshotTest : public ScreenshotTest {
 protected:
     void SetUp() override {
         if (!ScreenshotImage::HasDisplay()) GTEST_SKIP() << "no DISPLAY; run under xvfb-run";
-        Scene::Clear(true);
-        Tweens::ResetForTests();
-        Time::ResetForTests();
-        FrameLoop::ResetForTests();
-        Renderer::ResetForTests();
-        Renderer::Shutdown();
-        ASSERT_TRUE(ScreenshotWindow::Open("hud screenshot test"));
-        UiRenderer::EnsureInstalled();
+        ASSERT_TRUE(OpenWindow("hud screenshot test"));
     }
     void TearDown() override {
         Tweens::ResetForTests();

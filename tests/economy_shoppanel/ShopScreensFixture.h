@@ -33,6 +33,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "tests/support/MarketingTestState.h"
+#include "tests/support/ScreenTestServices.h"
 #include "tests/support/UiTestSetup.h"
 
 class ShopScreensTest : public ::testing::Test {
@@ -69,21 +70,13 @@ protected:
         bundles[1]->SetSubProducts({bundleGold, bundleWheel});
         bundles[2]->SetSubProducts({bundleGold});
 
-        marketingConfigs.UseDummyPlatforms = true;
-        marketingConfigs.MarketingManagerLogLevel = 4;
         marketingConfigs.NoAdsProduct = noAds;
         marketingConfigs.IAPProducts = {goldPack1, goldPack2};
         marketingConfigs.IAPBundles = {bundles[0], bundles[1], bundles[2]};
         marketingConfigs.IAPSubProducts = {bundleGold, bundleMoney, bundleBumper, bundleWheel};
-        marketing = std::make_unique<KaltroGames::Marketing::MarketingManager>(marketingConfigs);
-        KaltroGames::Marketing::MarketingManager::Initialize();
+        marketing = ScreenTestServices::StartMarketing(marketingConfigs);
 
-        manager = Platform::SceneObject::Create("GameManager")->AddComponent<GameManager>();
-        manager->gameConfigs = &config;
-        manager->SoftCurrencyMultiplierForLevel = 1.f;
-        manager->PlayerWallet = std::make_unique<PlayerWallet>("PlayerCurrencyAmount", 0, 0, true);
-        gold = std::make_unique<PlayerWallet>("PlayerIAPCurrencyAmountKey", 0, 2, false);
-        manager->GoldWallet = gold.get();
+        manager = ScreenTestServices::MakeGameManager(&config, gold);
         canvas = UiTestSetup::MakeCanvas();
         Frames(2);
     }
@@ -121,12 +114,7 @@ protected:
     static void Frames(int count) { UiTestSetup::Frames(count); }
     static bool Shown(const Platform::SceneObject& object) { return object.ActiveSelf(); }
     static bool Logged(std::initializer_list<const char*> parts, const Platform::LogCapture& log) {
-        for (const auto& record : log.Records()) {
-            bool all = true;
-            for (const char* part : parts) all = all && record.Message.find(part) != std::string::npos;
-            if (all) return true;
-        }
-        return false;
+        return ScreenTestServices::Logged(parts, log);
     }
     std::shared_ptr<ShopItemBase> Item(const std::shared_ptr<IAPProduct>& product, int priority = 1) {
         items.push_back(std::make_shared<ShopItemBase>(product, priority));

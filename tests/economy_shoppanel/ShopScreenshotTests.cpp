@@ -40,6 +40,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiRenderer.h"
 #include "tests/support/ScreenshotImage.h"
+#include "tests/support/ScreenshotTest.h"
 #include "tests/support/ScreenshotWindow.h"
 
 using namespace Platform;
@@ -48,17 +49,6 @@ using KaltroGames::Marketing::InAppPurchase::IAPProduct;
 
 namespace {
 
-struct Box {
-    int X0, Y0, X1, Y1;
-};
-Box BoxOf(const SceneObject& object) {
-    const Rect r = RectTransform::Of(const_cast<SceneObject&>(object)).ScreenRect();
-    return {static_cast<int>(r.x), ScreenshotWindow::Height - static_cast<int>(r.y + r.height),
-            static_cast<int>(r.x + r.width), ScreenshotWindow::Height - static_cast<int>(r.y)};
-}
-int Count(const ScreenshotImage& image, const Box& box, const Color& color, int tolerance = 24) {
-    return image.CountNear(box.X0, box.Y0, box.X1, box.Y1, color, tolerance);
-}
 bool Overlap(const Rect& a, const Rect& b) {
     return a.x < b.x + b.width - 0.5f && b.x < a.x + a.width - 0.5f && a.y < b.y + b.height - 0.5f &&
            b.y < a.y + a.height - 0.5f;
@@ -82,19 +72,12 @@ std::shared_ptr<T> Product(const std::string& id, const std::string& title, cons
     return product;
 }
 
-class ShopScreenshotTest : public ::testing::Test {
+class ShopScreenshotTest : public ScreenshotTest {
 protected:
     void SetUp() override {
         if (!ScreenshotImage::HasDisplay()) GTEST_SKIP() << "no DISPLAY; run under xvfb-run";
-        Scene::Clear(true);
-        Tweens::ResetForTests();
-        Time::ResetForTests();
-        FrameLoop::ResetForTests();
-        Renderer::ResetForTests();
-        Renderer::Shutdown();
+        ASSERT_TRUE(OpenWindow("shop screenshot test"));
         SettingsStore::DeleteAll();
-        ASSERT_TRUE(ScreenshotWindow::Open("shop screenshot test"));
-        UiRenderer::EnsureInstalled();
         GameConfigs::LoadFromFile(config, GAME_DATA_DIR "/GameConfigs.json");
         config.Initialize();
         gold = std::make_unique<PlayerWallet>("PlayerIAPCurrencyAmountKey", 0, 2, false);
@@ -108,18 +91,7 @@ protected:
         GameConfigs::Instance = nullptr;
         ScreenshotWindow::Close();
     }
-    static void Frames(int count) {
-        for (int i = 0; i < count; ++i) FrameLoop::RunFrame(1.0 / 60.0);
-    }
-    ScreenshotImage Capture(const char* name) {
-        const std::string path = ::testing::TempDir() + name;
-        std::remove(path.c_str());
-        EXPECT_TRUE(Renderer::CaptureScreenshot(path));
-        std::printf("Shop screenshot: %s\n", path.c_str());
-        ScreenshotImage img;
-        EXPECT_TRUE(ScreenshotImage::Load(path, img));
-        return img;
-    }
+    static ScreenshotImage Capture(const char* name) { return ScreenshotTest::Capture(name, "Shop"); }
 
     GameConfigs config;
     std::unique_ptr<PlayerWallet> gold;

@@ -30,42 +30,28 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiRenderer.h"
 #include "tests/support/ScreenshotImage.h"
+#include "tests/support/ScreenshotTest.h"
 #include "tests/support/ScreenshotWindow.h"
 
 using namespace Platform;
 
 namespace {
 
-// A screen rectangle (origin lower left) as the image's box (origin top left).
-struct Box {
-    int X0, Y0, X1, Y1;
-};
-Box BoxOf(SceneObject& object) {
-    const Rect r = RectTransform::Of(object).ScreenRect();
-    return {static_cast<int>(r.x), ScreenshotWindow::Height - static_cast<int>(r.y + r.height),
-            static_cast<int>(r.x + r.width), ScreenshotWindow::Height - static_cast<int>(r.y)};
-}
-int Count(const ScreenshotImage& image, const Box& box, const Color& color, int tolerance = 30) {
-    return image.CountNear(box.X0, box.Y0, box.X1, box.Y1, color, tolerance);
-}
 // The colour of c under a cover of the given colour and opacity.
 Color Covered(const Color& c, const Color& cover) {
     const float a = cover.a;
     return Color(c.r * (1.f - a) + cover.r * a, c.g * (1.f - a) + cover.g * a, c.b * (1.f - a) + cover.b * a, 1.f);
 }
 
-class UpgradeCardsScreenshotTest : public ::testing::Test {
+class UpgradeCardsScreenshotTest : public ScreenshotTest {
 protected:
+    // These cards' checks take a wider tolerance by default.
+    static int Count(const ScreenshotImage& image, const Box& box, const Color& color, int tolerance = 30) {
+        return ScreenshotTest::Count(image, box, color, tolerance);
+    }
     void SetUp() override {
         if (!ScreenshotImage::HasDisplay()) GTEST_SKIP() << "no DISPLAY; run under xvfb-run";
-        Scene::Clear(true);
-        Tweens::ResetForTests();
-        Time::ResetForTests();
-        FrameLoop::ResetForTests();
-        Renderer::ResetForTests();
-        Renderer::Shutdown();
-        ASSERT_TRUE(ScreenshotWindow::Open("upgrade cards screenshot test"));
-        UiRenderer::EnsureInstalled();
+        ASSERT_TRUE(OpenWindow("upgrade cards screenshot test"));
         config.RateOfFireUpgradePriceMultiplier = {40};
         config.RateOfFireUpgradeGoldPriceMultiplier = {5};
         config.NumberLevelUpgradePriceMultiplier = {20};

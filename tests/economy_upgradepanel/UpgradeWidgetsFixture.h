@@ -23,6 +23,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "tests/support/MarketingTestState.h"
+#include "tests/support/ScreenTestServices.h"
 #include "tests/support/UiTestSetup.h"
 
 class UpgradeWidgetsTest : public ::testing::Test {
@@ -45,18 +46,12 @@ protected:
         config.RateOfFireBackground = "Sprites/Upgrades/RateOfFireBackground";
         config.Initialize();
 
-        marketingConfigs.UseDummyPlatforms = true;
         marketingConfigs.RewardedDummyFakeLoadDuration = 0.f;
         marketingConfigs.InterstitialPreludeDuration = 0.f;
-        marketingConfigs.MarketingManagerLogLevel = 4;
-        marketing = std::make_unique<KaltroGames::Marketing::MarketingManager>(marketingConfigs);
-        KaltroGames::Marketing::MarketingManager::Initialize();
+        marketing = ScreenTestServices::StartMarketing(marketingConfigs);
 
-        Platform::SceneObject* managerObject = Platform::SceneObject::Create("GameManager");
-        manager = managerObject->AddComponent<GameManager>();
-        manager->PlayerWallet = std::make_unique<PlayerWallet>("PlayerCurrencyAmount", 0, 0, true);
-        gold = std::make_unique<PlayerWallet>("PlayerIAPCurrencyAmountKey", 0, 2, false);
-        manager->GoldWallet = gold.get();
+        // The manager without a configuration of its own.
+        manager = ScreenTestServices::MakeGameManager(nullptr, gold);
         upgrades = std::make_unique<UpgradesController>();
         canvas = UiTestSetup::MakeCanvas();
         Frames(2); // readiness is cached from the first frame
@@ -93,12 +88,7 @@ protected:
         ASSERT_TRUE(Ads()->RewardedPanel().IsShown());
     }
     static bool Logged(std::initializer_list<const char*> parts, const Platform::LogCapture& log) {
-        for (const auto& record : log.Records()) {
-            bool all = true;
-            for (const char* part : parts) all = all && record.Message.find(part) != std::string::npos;
-            if (all) return true;
-        }
-        return false;
+        return ScreenTestServices::Logged(parts, log);
     }
 
     GameConfigs config;

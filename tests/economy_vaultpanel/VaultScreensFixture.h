@@ -27,6 +27,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "tests/support/MarketingTestState.h"
+#include "tests/support/ScreenTestServices.h"
 #include "tests/support/UiTestSetup.h"
 
 class VaultScreensTest : public ::testing::Test {
@@ -48,17 +49,9 @@ protected:
         config.MultiplyChanceVaultItemIcon = "Sprites/Vault/MultiplyChance";
         config.Initialize();
 
-        marketingConfigs.UseDummyPlatforms = true;
-        marketingConfigs.MarketingManagerLogLevel = 4;
-        marketing = std::make_unique<KaltroGames::Marketing::MarketingManager>(marketingConfigs);
-        KaltroGames::Marketing::MarketingManager::Initialize();
+        marketing = ScreenTestServices::StartMarketing(marketingConfigs);
 
-        manager = Platform::SceneObject::Create("GameManager")->AddComponent<GameManager>();
-        manager->gameConfigs = &config;
-        manager->SoftCurrencyMultiplierForLevel = 1.f;
-        manager->PlayerWallet = std::make_unique<PlayerWallet>("PlayerCurrencyAmount", 0, 0, true);
-        gold = std::make_unique<PlayerWallet>("PlayerIAPCurrencyAmountKey", 0, 2, false);
-        manager->GoldWallet = gold.get();
+        manager = ScreenTestServices::MakeGameManager(&config, gold);
         vault = std::make_unique<VaultManager>(gold.get());
         canvas = UiTestSetup::MakeCanvas();
         Frames(1);
@@ -93,12 +86,7 @@ protected:
     void SetGold(int amount) { gold->SetExactCurrency(amount); }
     static bool Shown(const Platform::Ref<Platform::SceneObject>& object) { return object->ActiveSelf(); }
     static bool Logged(std::initializer_list<const char*> parts, const Platform::LogCapture& log) {
-        for (const auto& record : log.Records()) {
-            bool all = true;
-            for (const char* part : parts) all = all && record.Message.find(part) != std::string::npos;
-            if (all) return true;
-        }
-        return false;
+        return ScreenTestServices::Logged(parts, log);
     }
 
     GameConfigs config;

@@ -31,38 +31,19 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiRenderer.h"
 #include "tests/support/ScreenshotImage.h"
+#include "tests/support/ScreenshotTest.h"
 #include "tests/support/ScreenshotWindow.h"
 
 using namespace Platform;
 
 namespace {
 
-struct Box {
-    int X0, Y0, X1, Y1;
-};
-// A screen rectangle (origin lower left) as the image's box (origin top left).
-Box BoxOf(SceneObject& object) {
-    const Rect r = RectTransform::Of(object).ScreenRect();
-    return {static_cast<int>(r.x), ScreenshotWindow::Height - static_cast<int>(r.y + r.height),
-            static_cast<int>(r.x + r.width), ScreenshotWindow::Height - static_cast<int>(r.y)};
-}
-int Count(const ScreenshotImage& image, const Box& box, const Color& color, int tolerance = 24) {
-    return image.CountNear(box.X0, box.Y0, box.X1, box.Y1, color, tolerance);
-}
-
-class VaultScreenshotTest : public ::testing::Test {
+class VaultScreenshotTest : public ScreenshotTest {
 protected:
     void SetUp() override {
         if (!ScreenshotImage::HasDisplay()) GTEST_SKIP() << "no DISPLAY; run under xvfb-run";
-        Scene::Clear(true);
-        Tweens::ResetForTests();
-        Time::ResetForTests();
-        FrameLoop::ResetForTests();
-        Renderer::ResetForTests();
-        Renderer::Shutdown();
+        ASSERT_TRUE(OpenWindow("vault screenshot test"));
         SettingsStore::DeleteAll();
-        ASSERT_TRUE(ScreenshotWindow::Open("vault screenshot test"));
-        UiRenderer::EnsureInstalled();
         config.VaultNewUnlockPriceList = {50, 100};
         config.MultiplyChanceVaultItemPriceList = {20, 29};
         config.MultiplyChanceVaultItemExtraChance = {2, 4};
@@ -81,21 +62,7 @@ protected:
         GameConfigs::Instance = nullptr;
         ScreenshotWindow::Close();
     }
-    static void Frames(int count) {
-        for (int i = 0; i < count; ++i) FrameLoop::RunFrame(1.0 / 60.0);
-    }
-    // The window's picture now.
-    ScreenshotImage Capture(const char* name) {
-        const std::string path = ::testing::TempDir() + name;
-        std::remove(path.c_str());
-        EXPECT_TRUE(Renderer::CaptureScreenshot(path));
-        std::printf("Vault screenshot: %s\n", path.c_str());
-        ScreenshotImage img;
-        EXPECT_TRUE(ScreenshotImage::Load(path, img));
-        EXPECT_EQ(img.Width, ScreenshotWindow::Width);
-        EXPECT_EQ(img.Height, ScreenshotWindow::Height);
-        return img;
-    }
+    static ScreenshotImage Capture(const char* name) { return ScreenshotTest::Capture(name, "Vault"); }
 
     GameConfigs config;
     std::unique_ptr<PlayerWallet> gold;

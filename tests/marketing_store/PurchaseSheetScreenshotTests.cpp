@@ -18,6 +18,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiRenderer.h"
 #include "tests/support/ScreenshotImage.h"
+#include "tests/support/ScreenshotTest.h"
 #include "tests/support/ScreenshotWindow.h"
 
 using namespace Platform;
@@ -26,43 +27,17 @@ using Choice = LocalStorePurchaseSheet::Choice;
 
 namespace {
 
-struct Box {
-    int X0, Y0, X1, Y1;
-};
-Box BoxOf(SceneObject& object) {
-    const Rect r = RectTransform::Of(object).ScreenRect();
-    return {static_cast<int>(r.x), ScreenshotWindow::Height - static_cast<int>(r.y + r.height),
-            static_cast<int>(r.x + r.width), ScreenshotWindow::Height - static_cast<int>(r.y)};
-}
-
-class PurchaseSheetScreenshotTest : public ::testing::Test {
+class PurchaseSheetScreenshotTest : public ScreenshotTest {
 protected:
     void SetUp() override {
         if (!ScreenshotImage::HasDisplay()) GTEST_SKIP() << "no DISPLAY; run under xvfb-run";
-        Scene::Clear(true);
-        Time::ResetForTests();
-        FrameLoop::ResetForTests();
-        Renderer::ResetForTests();
-        Renderer::Shutdown();
-        ASSERT_TRUE(ScreenshotWindow::Open("purchase sheet screenshot test"));
-        UiRenderer::EnsureInstalled();
+        ASSERT_TRUE(OpenWindow("purchase sheet screenshot test"));
     }
     void TearDown() override {
         Scene::Clear(true);
         ScreenshotWindow::Close();
     }
-    static void Frames(int count) {
-        for (int i = 0; i < count; ++i) FrameLoop::RunFrame(1.0 / 60.0);
-    }
-    static ScreenshotImage Capture(const char* name) {
-        const std::string path = ::testing::TempDir() + name;
-        std::remove(path.c_str());
-        EXPECT_TRUE(Renderer::CaptureScreenshot(path));
-        std::printf("Purchase sheet screenshot: %s\n", path.c_str());
-        ScreenshotImage image;
-        EXPECT_TRUE(ScreenshotImage::Load(path, image));
-        return image;
-    }
+    static ScreenshotImage Capture(const char* name) { return ScreenshotTest::Capture(name, "Purchase sheet"); }
 };
 
 TEST_F(PurchaseSheetScreenshotTest, TheSheetShowsTheProductItsPriceAndItsButtons) {

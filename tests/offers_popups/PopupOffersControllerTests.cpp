@@ -31,6 +31,13 @@ protected:
         return watcher;
     }
     double Clock() const { return controller->PopupGlobalLifeTime(); }
+    // The clock stays at `held` through `seconds` of play and moves on in the frame after.
+    void ExpectClockHeldThenRunning(double seconds, double held, const char* why = "") {
+        Run(seconds);
+        EXPECT_DOUBLE_EQ(Clock(), held) << why;
+        RunFrame();
+        EXPECT_DOUBLE_EQ(Clock(), held + Frame);
+    }
 };
 
 // --- The clock and the start quiet period.
@@ -150,10 +157,7 @@ TEST_F(PopupOffersControllerTest, AnEventPopupInTheStartQuietPeriodHoldsItAndIts
     Run(100.0);
     EXPECT_DOUBLE_EQ(Clock(), 0.0) << "held while on screen";
     event->OfferClosed(false);
-    Run(60.0);
-    EXPECT_DOUBLE_EQ(Clock(), 0.0) << "the full 60 s again, not the 40 left";
-    RunFrame();
-    EXPECT_DOUBLE_EQ(Clock(), 0.125);
+    ExpectClockHeldThenRunning(60.0, 0.0, "the full 60 s again, not the 40 left");
 }
 
 TEST_F(PopupOffersControllerTest, AnEventPopupClosedWhileTheClockRunsStopsItForTheCooldown) {
@@ -166,10 +170,7 @@ TEST_F(PopupOffersControllerTest, AnEventPopupClosedWhileTheClockRunsStopsItForT
     Run(10.0);
     EXPECT_DOUBLE_EQ(Clock(), 1.0);
     event->OfferClosed(true);
-    Run(30.0);
-    EXPECT_DOUBLE_EQ(Clock(), 1.0);
-    RunFrame();
-    EXPECT_DOUBLE_EQ(Clock(), 1.125);
+    ExpectClockHeldThenRunning(30.0, 1.0);
 }
 
 TEST_F(PopupOffersControllerTest, ATimeBasedPopupDoesNotStopTheClock) {
@@ -203,10 +204,7 @@ TEST_F(PopupOffersControllerTest, WithTheFlagOnOnlyATimeBasedCloseStartsTheCoold
     Run(3.0);
     EXPECT_DOUBLE_EQ(Clock(), 13.0) << "the time-based popup on screen does not hold it";
     boost->OfferClosed(true);
-    Run(30.0);
-    EXPECT_DOUBLE_EQ(Clock(), 13.0);
-    RunFrame();
-    EXPECT_DOUBLE_EQ(Clock(), 13.125);
+    ExpectClockHeldThenRunning(30.0, 13.0);
 }
 
 // --- The mended clock faults.
@@ -231,10 +229,7 @@ TEST_F(PopupOffersControllerTest, AZeroCooldownStartsTheClockAtOnceAfterAnEventP
     Run(10.0);
     early->RequestPopupShow();
     early->OfferClosed(true);
-    Run(60.0);
-    EXPECT_DOUBLE_EQ(Clock(), 0.0);
-    RunFrame();
-    EXPECT_DOUBLE_EQ(Clock(), 0.125);
+    ExpectClockHeldThenRunning(60.0, 0.0);
 }
 
 TEST_F(PopupOffersControllerTest, AQueuedTimeBasedPopupAfterAnEventPopupLeavesTheClockRunningAfterTheChain) {
@@ -253,10 +248,7 @@ TEST_F(PopupOffersControllerTest, AQueuedTimeBasedPopupAfterAnEventPopupLeavesTh
     EXPECT_DOUBLE_EQ(Clock(), 1.0) << "still held by the event popup's show";
     timed->OfferClosed(false);
     EXPECT_EQ(controller->ActivePopupOfferCount(), 0);
-    Run(30.0);
-    EXPECT_DOUBLE_EQ(Clock(), 1.0) << "the event popup's cooldown, owed to the chain's last close";
-    RunFrame();
-    EXPECT_DOUBLE_EQ(Clock(), 1.125);
+    ExpectClockHeldThenRunning(30.0, 1.0, "the event popup's cooldown, owed to the chain's last close");
 }
 
 // --- One popup at a time and the queue.
@@ -363,10 +355,7 @@ TEST_F(PopupOffersControllerTest, AnOnTopOfferShowsOverAnotherAndItsCloseWaitsFo
     below->OfferClosed(false);
     EXPECT_EQ(panel->handed.back(), waiting);
     waiting->OfferClosed(false);
-    Run(30.0);
-    EXPECT_DOUBLE_EQ(Clock(), 1.0);
-    RunFrame();
-    EXPECT_DOUBLE_EQ(Clock(), 1.125);
+    ExpectClockHeldThenRunning(30.0, 1.0);
 }
 
 // --- The missed-offer pick.

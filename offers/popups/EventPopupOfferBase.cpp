@@ -1,0 +1,5 @@
+#include "offers/popups/EventPopupOfferBase.h"
+
+EventPopupOfferBase::EventPopupOfferBase(::GameplayController* gameplayController,
+                                         ::PopupOffersController* popupOffersController)
+    : PopupOfferBase(gameplayController, popupOffersController) {}
