@@ -49,6 +49,7 @@
 #include "playfield/bumpers/OperationItem.h"
 #include "playfield/magnet/Magnet.h"
 #include "playfield/sockets/links/GameSlotServices.h"
+#include "stages/bonus/BonusLevelStageBuilder.h"
 #include "stages/mine/MineFieldBuilder.h"
 #include "stages/mine/ui/MineInstaller.h"
 #include "stages/wheel/WheelStageBuilder.h"
@@ -177,6 +178,9 @@ void GameScene::Build() {
     services->shopManager = gameplayObject->AddComponent<ShopManager>();
     // The mine: its field away from the maps (data/mine/MineField.json) with the mine event.
     services->mineLiveEventManager = MineFieldBuilder::Build(a.DataDirectory).Manager;
+    // Every bonus map builds its stage (the drawn path, the player's number, the objects and
+    // their rules) while it is built.
+    Kaltro::Tallix::BonusLevel::BonusLevelStageBuilder::Install();
     // The playfield: balls in their visual forms, their splash pool and the sockets' bumper.
     auto* balls = gameplayObject->AddComponent<NumboManager>();
     balls->numboControllerTemplates = {NumboTemplates::CreateNumboController(), NumboTemplates::CreateNumboBouncyController(),

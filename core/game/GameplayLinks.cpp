@@ -4,6 +4,7 @@
 #include "core/gameplay/GameplayController.h"
 #include "core/maps/LevelManager.h"
 #include "platform/scene/Scene.h"
+#include "platform/scene/SceneObject.h"
 #include "stages/bonus/BonusLevelNumboManager.h"
 #include "stages/mine/MineLiveEventManager.h"
 
@@ -39,9 +40,12 @@ bool GameplayLinks::IsBonusLevelLoaded(const GameplayController& controller) {
 int GameplayLinks::BonusPlayerNumber(const GameplayController& controller) {
     if (!IsBonusLevelLoaded(controller)) return 0;
     // Without the bonus stage's rules nobody played the path: nothing is won.
-    auto* rules = Platform::Scene::FindComponent<Kaltro::Tallix::BonusLevel::BonusLevelNumboManager>(true);
-    if (rules == nullptr || !rules->IsInitialized()) return 0;
-    const int number = rules->mainPlayerController.number;
+    // The rules under the current bonus map (a map left in this frame may not be gone yet).
+    auto* rules =
+        controller.levelManager->CurrentLevelInstanceAsBonusLevel->Object().GetComponentInChildren<BonusLevelNumboManager>(true);
+    if (rules == nullptr || !rules->IsInitialized) return 0;
+    // A negative number (a map that multiplies below zero) credits nothing.
+    const int number = rules->MainPlayerNumber();
     return number > 0 ? number : 0;
 }
 

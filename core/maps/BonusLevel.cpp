@@ -8,6 +8,8 @@
 
 using Platform::SceneObject;
 
+std::function<void(BonusLevel&)> BonusLevel::StageBuilder;
+
 void BonusLevel::OnInitialize(float animatorSpeed) {
     const MapDescription& d = *Data->LevelTemplate;
     GiftBoxActiveOnLevel = Data->ActiveGiftBox;
@@ -23,6 +25,7 @@ void BonusLevel::OnInitialize(float animatorSpeed) {
                              d.Walls[i].Rotation, Data->WallMaterial, true, false);
     MapSceneBuilder::Disc(root, "Start", StartPoint, 1.2f, 0.3f, Data->AdditionBumperMaterials[0], false, false, 0.6f);
     MapSceneBuilder::Disc(root, "Finish", FinishPoint, 1.5f, 0.3f, Data->MultiplicationBumperMaterials[0], false, true, 0.6f);
+    if (StageBuilder) StageBuilder(*this);
     SetMaterial();
 }
 

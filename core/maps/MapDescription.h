@@ -51,7 +51,14 @@
 //                  (at least one exit; "exit": [x, y] is the one-exit form with the default
 //                  direction and cone; a wormhole without any exit is left out)
 //   "mainPlayerStartNumber": int (1)         bonus levels: the player's start number
-//   "startPoint": [x, y], "finishPoint": [x, y]   bonus levels: where the path starts and ends
+//   "startPoint": [x, y], "finishPoint": [x, y]   bonus levels: where the player's number starts
+//                  and where the final object stands
+//   "finalNumber": int (1)                   bonus levels: the final object's number; reached
+//                  with at least it, the bonus map is won
+//   "numberObjects":    [{"position": [x, y], "number": int}]   bonus levels: number objects (absorbed
+//                  when not larger than the player's number, else the player is sent back)
+//   "operationObjects": [{"position": [x, y], "operation": "Addition"|"Multiplication" (Addition),
+//                  "number": int}]   bonus levels: "+n" / "xn" objects, always applied
 #include <string>
 #include <vector>
 
@@ -139,6 +146,23 @@ struct WormholePoint {
     float DoorOffset = 1.f; // the radius unless the file says otherwise
 };
 
+// A bonus level's number object.
+struct BonusNumberPoint {
+    int Index = 0;
+    Platform::Vector2 Position;
+    int Number = 1;
+};
+
+enum class BonusOperationKind { Addition = 0, Multiplication = 1 };
+
+// A bonus level's operation object ("+n" or "xn").
+struct BonusOperationPoint {
+    int Index = 0;
+    Platform::Vector2 Position;
+    BonusOperationKind Kind = BonusOperationKind::Addition;
+    int Number = 1;
+};
+
 struct MapMaterialColors {
     Platform::Color SkyColor1{0.55f, 0.75f, 0.95f, 1.f};
     Platform::Color SkyColor2{0.95f, 0.85f, 0.95f, 1.f};
@@ -177,4 +201,7 @@ struct MapDescription {
     int MainPlayerStartNumber = 1;
     Platform::Vector2 StartPoint;
     Platform::Vector2 FinishPoint;
+    int FinalNumber = 1;
+    std::vector<BonusNumberPoint> NumberObjects;
+    std::vector<BonusOperationPoint> OperationObjects;
 };

@@ -537,6 +537,46 @@ std::optional<MapDescription> MapDescriptionReader::ReadText(std::string_view te
         r.Int(root["mainPlayerStartNumber"], "mainPlayerStartNumber", d.MainPlayerStartNumber);
     if (root.contains("startPoint")) r.Vec2(root["startPoint"], "startPoint", d.StartPoint);
     if (root.contains("finishPoint")) r.Vec2(root["finishPoint"], "finishPoint", d.FinishPoint);
+    if (root.contains("finalNumber")) r.Int(root["finalNumber"], "finalNumber", d.FinalNumber);
+    if (const json* list = r.List(root, "numberObjects"))
+        for (const auto& e : *list) {
+            if (!r.Entry(e, "numberObjects")) continue;
+            BonusNumberPoint n;
+            n.Index = static_cast<int>(d.NumberObjects.size());
+            if (!e.contains("position")) {
+                r.Fault("numberObjects.position", "is missing (object left out)");
+                continue;
+            }
+            if (!r.Vec2(e["position"], "numberObjects.position", n.Position)) continue;
+            if (!e.contains("number") || !r.Int(e["number"], "numberObjects.number", n.Number)) {
+                if (!e.contains("number")) r.Fault("numberObjects.number", "is missing (object left out)");
+                continue;
+            }
+            d.NumberObjects.push_back(n);
+        }
+    if (const json* list = r.List(root, "operationObjects"))
+        for (const auto& e : *list) {
+            if (!r.Entry(e, "operationObjects")) continue;
+            BonusOperationPoint o;
+            o.Index = static_cast<int>(d.OperationObjects.size());
+            if (!e.contains("position")) {
+                r.Fault("operationObjects.position", "is missing (object left out)");
+                continue;
+            }
+            if (!r.Vec2(e["position"], "operationObjects.position", o.Position)) continue;
+            if (!e.contains("number") || !r.Int(e["number"], "operationObjects.number", o.Number)) {
+                if (!e.contains("number")) r.Fault("operationObjects.number", "is missing (object left out)");
+                continue;
+            }
+            if (e.contains("operation")) {
+                const json& kind = e["operation"];
+                if (kind.is_string() && kind.get<std::string>() == "Addition") o.Kind = BonusOperationKind::Addition;
+                else if (kind.is_string() && kind.get<std::string>() == "Multiplication")
+                    o.Kind = BonusOperationKind::Multiplication;
+                else r.Fault("operationObjects.operation", "is not Addition or Multiplication");
+            }
+            d.OperationObjects.push_back(o);
+        }
     return d;
 }
 

@@ -85,7 +85,9 @@ void ExpectGrinderIncomeOnThisMap(const std::string& where) {
 class MapToMapIncome : public testing::Test {
 protected:
     void StartGame(const std::string& name) {
-        ASSERT_TRUE(_session.Start(name, {{"PlayerCurrencyAmount", PlentyOfMoney}, {"IsTutorialCompleted", 1}}));
+        // No bonus map between the maps unless a test puts one there itself.
+        ASSERT_TRUE(_session.Start(name, {{"PlayerCurrencyAmount", PlentyOfMoney}, {"IsTutorialCompleted", 1}}, {},
+                                   R"({"BonusLevelStartAfterIndex": -1})"));
         ASSERT_TRUE(GameSession::RunUntil(OnNormalMap, 10.0)) << "the first map after the loading screen";
     }
     void TearDown() override { _session.Stop(); }

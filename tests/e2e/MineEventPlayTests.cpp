@@ -113,7 +113,9 @@ protected:
 
 TEST_F(MineEventPlay, TheEventStartsOnMapThreePaysInTheMineAndEndsAfterARestartEightyHoursOn) {
     // The first-play tutorial is done (the mine's own first-play hints are not part of the game).
-    ASSERT_TRUE(_session.Start("mine_event", {{"IsTutorialCompleted", 1}, {"MinePlayerCurrencyAmount", 1000}}));
+    // No bonus map between the maps (this run moves from map to map).
+    ASSERT_TRUE(_session.Start("mine_event", {{"IsTutorialCompleted", 1}, {"MinePlayerCurrencyAmount", 1000}}, {},
+                               R"({"BonusLevelStartAfterIndex": -1})"));
     ASSERT_TRUE(GameSession::RunUntil(OnNormalMap, 10.0)) << "the first map after the loading screen";
     ASSERT_NE(Mine(), nullptr);
     ASSERT_TRUE(Mine()->IsLiveEventEnabled()) << "switched on as shipped";

@@ -23,6 +23,7 @@
 #include "offers/popups/NewNumberPopupOffer.h"
 #include "offers/popups/NewWheelPopupOffer.h"
 #include "offers/popups/NoAdsPopupOffer.h"
+#include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/time/Time.h"
@@ -269,6 +270,9 @@ TEST_F(OfferTest, RefusedGoldPurchaseShowsTheGoldShopOnTop) {
     EXPECT_TRUE(services.Money.empty()) << "closing the gold shop pays nothing";
     EXPECT_TRUE(gold.TryPurchase(5, "Shop"));
     EXPECT_EQ(handed.size(), 2u);
+    // The wallet is this test's: the offers let go of it before it goes.
+    offers = nullptr;
+    Platform::Scene::Clear(true);
 }
 
 // The no-ads offer: 5 s of game time after the first watched interstitial, once per install.

@@ -33,6 +33,7 @@
 #include "offers/popups/PermanentStartCountPopupOffer.h"
 #include "offers/popups/PopupOffersController.h"
 #include "offers/popups/SpecialBumperPopupOffer.h"
+#include "platform/routine/Routines.h"
 #include "platform/scene/FrameLoop.h"
 #include "platform/scene/Scene.h"
 #include "platform/store/SettingsStore.h"
@@ -77,6 +78,9 @@ protected:
     }
     void TearDown() override {
         Platform::Scene::Clear(true);
+        // The catalogue's start-up still waiting for the store: its routine is freed here, as a
+        // next frame would.
+        Platform::Routines::ResetForTests();
         SettingsStore::Close();
         std::filesystem::remove(_storePath);
         GameConfigs::Instance = nullptr;

@@ -1,0 +1,56 @@
+#include "stages/bonus/InGameNumboController.h"
+
+#include "platform/render/MeshRenderer.h"
+#include "platform/scene/SceneObject.h"
+#include "playfield/balls/NumboVisual.h"
+#include "stages/bonus/NumboMeshGenerator.h"
+
+using namespace Platform;
+
+namespace Kaltro::Tallix::BonusLevel {
+
+namespace {
+const std::shared_ptr<Material>& DefaultRed() {
+    static const auto m = Material::Create(ShaderKind::Lit, Color{0.9f, 0.18f, 0.16f, 1.f}, "BonusNumboRed");
+    return m;
+}
+const std::shared_ptr<Material>& DefaultGreen() {
+    static const auto m = Material::Create(ShaderKind::Lit, Color{0.2f, 0.8f, 0.3f, 1.f}, "BonusNumboGreen");
+    return m;
+}
+} // namespace
+
+InGameNumboController* InGameNumboController::Create(SceneObject& parent, const Vector3& position, int number) {
+    SceneObject* object = SceneObject::Create("Numbo_" + std::to_string(number), &parent);
+    object->GetTransform().SetPosition(position);
+    auto* controller = object->AddComponent<InGameNumboController>();
+    controller->number = number;
+    controller->redMaterial = DefaultRed();
+    controller->greenMaterial = DefaultGreen();
+    DressObject(*object, *controller);
+    return controller;
+}
+
+void InGameNumboController::OnInitialize(const MaterialArray&, const MaterialArray&, const MaterialArray&) {
+    if (auto* generator = numboMeshGenerator.Get()) generator->Initialize(redMaterial, number);
+    currentColor = NumberColor::Red;
+    _gizmosColor = Color::Red();
+}
+
+void InGameNumboController::UpdateMaterial(const std::shared_ptr<Material>& material) {
+    if (auto* generator = numboMeshGenerator.Get()) {
+        // Kept as the row's material too, so a later rebuild stays in this colour.
+        generator->DefaultMaterial = material;
+        for (auto& visual : generator->ActiveNumboVisuals)
+            if (NumboVisual* v = visual.Get())
+                if (MeshRenderer* r = v->meshRenderer.Get()) r->SetSharedMaterial(material);
+    }
+    currentColor = material == redMaterial ? NumberColor::Red
+                 : material == greenMaterial ? NumberColor::Green
+                                             : NumberColor::None;
+    _gizmosColor = currentColor == NumberColor::Red ? Color::Red()
+                 : currentColor == NumberColor::Green ? Color::Green()
+                                                      : Color::White();
+}
+
+} // namespace Kaltro::Tallix::BonusLevel
