@@ -1,8 +1,6 @@
 #include "stages/bonus/InGameNumboController.h"
 
-#include "platform/render/MeshRenderer.h"
 #include "platform/scene/SceneObject.h"
-#include "playfield/balls/NumboVisual.h"
 #include "stages/bonus/NumboMeshGenerator.h"
 
 using namespace Platform;
@@ -38,13 +36,7 @@ void InGameNumboController::OnInitialize(const MaterialArray&, const MaterialArr
 }
 
 void InGameNumboController::UpdateMaterial(const std::shared_ptr<Material>& material) {
-    if (auto* generator = numboMeshGenerator.Get()) {
-        // Kept as the row's material too, so a later rebuild stays in this colour.
-        generator->DefaultMaterial = material;
-        for (auto& visual : generator->ActiveNumboVisuals)
-            if (NumboVisual* v = visual.Get())
-                if (MeshRenderer* r = v->meshRenderer.Get()) r->SetSharedMaterial(material);
-    }
+    if (auto* generator = numboMeshGenerator.Get()) generator->SetRowMaterial(material);
     currentColor = material == redMaterial ? NumberColor::Red
                  : material == greenMaterial ? NumberColor::Green
                                              : NumberColor::None;

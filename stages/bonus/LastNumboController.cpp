@@ -3,7 +3,6 @@
 #include "platform/render/MeshFactory.h"
 #include "platform/scene/CloneContext.h"
 #include "platform/scene/SceneObject.h"
-#include "playfield/balls/NumboVisual.h"
 #include "stages/bonus/NumboMeshGenerator.h"
 
 using namespace Platform;
@@ -49,12 +48,7 @@ void LastNumboController::OnInitialize(const MaterialArray&, const MaterialArray
 }
 
 void LastNumboController::UpdateColor(const std::shared_ptr<Material>& material) {
-    if (auto* generator = numboMeshGenerator.Get()) {
-        generator->DefaultMaterial = material;
-        for (auto& visual : generator->ActiveNumboVisuals)
-            if (NumboVisual* v = visual.Get())
-                if (MeshRenderer* r = v->meshRenderer.Get()) r->SetSharedMaterial(material);
-    }
+    if (auto* generator = numboMeshGenerator.Get()) generator->SetRowMaterial(material);
     currentColor = material == redMaterial ? NumberColor::Red
                  : material == greenMaterial ? NumberColor::Green
                                              : NumberColor::None;

@@ -364,4 +364,11 @@ void NumboMeshGenerator::OnCloned(const CloneContext& context) {
     _increaseSequence = SequenceHandle();
 }
 
+void NumboMeshGenerator::SetRowMaterial(const std::shared_ptr<Material>& material) {
+    DefaultMaterial = material;
+    for (auto& visual : ActiveNumboVisuals)
+        if (NumboVisual* v = visual.Get())
+            if (MeshRenderer* r = v->meshRenderer.Get()) r->SetSharedMaterial(material);
+}
+
 } // namespace Kaltro::Tallix::BonusLevel

@@ -58,6 +58,9 @@ public:
 
     // A number object or the player: glyph rows painted with defaultMaterial.
     void Initialize(std::shared_ptr<Platform::Material> defaultMaterial, int number);
+    // Paints the shown row in one material and keeps it as the row's material, so a later
+    // rebuild stays in it.
+    void SetRowMaterial(const std::shared_ptr<Platform::Material>& material);
     // An operation object: the operation visual with the sign and number.
     void Initialize(std::vector<std::shared_ptr<Platform::Material>> defaultMaterials, int number,
                     std::string operation);
