@@ -28,6 +28,9 @@
 #include "economy/vaultpanel/VaultInstaller.h"
 #include "marketing/MarketingConfigs.h"
 #include "marketing/MarketingManager.h"
+#include "offers/adbreak/AdInformerController.h"
+#include "offers/pins/MoneyOffersPinManager.h"
+#include "offers/panels/OffersInstaller.h"
 #include "offers/popups/PopupOffersController.h"
 #include "platform/log/Log.h"
 #include "platform/math/Color.h"
@@ -52,6 +55,7 @@
 #include "stages/bonus/BonusLevelStageBuilder.h"
 #include "stages/mine/MineFieldBuilder.h"
 #include "stages/mine/ui/MineInstaller.h"
+#include "stages/wheel/ui/WheelInstaller.h"
 #include "stages/wheel/WheelStageBuilder.h"
 #include "stages/wheel/WheelSystemManager.h"
 
@@ -165,6 +169,11 @@ void GameScene::Build() {
     // The popup offers for the life of the scene: their life-time clock, quiet periods and show
     // queue (the gameplay controller initialises it after the boosts).
     services->popupOffersController = gameplayObject->AddComponent<PopupOffersController>();
+    // The interstitial-break reward: announced at an interstitial's prelude (the HUD's ad-break
+    // notice) and paid when it was shown; the UI manager listens to it too.
+    services->adInformerController = gameplayObject->AddComponent<AdInformerController>();
+    // The money offer pins that ripen on bought empty sockets (on when EnabledMoneyOffersPinControllers).
+    services->moneyOffersPinManager = gameplayObject->AddComponent<MoneyOffersPinManager>();
     // The wheel stage on its own object (the enable rule may switch it off), built in code.
     services->wheelSystemManager = Kaltro::Tallix::WheelSystem::WheelStageBuilder::Build();
     // The product catalogue and the shop's lists, started after the wheel stage (whose spare
@@ -245,6 +254,10 @@ void GameScene::Build() {
             });
         // The mine event's HUD button, popup and in-stage screen with its board.
         MineInstaller::Install(*built.Gameplay, services->mineLiveEventManager);
+        // The wheel stage's HUD and step tutorial.
+        WheelInstaller::Install(*built.Gameplay, services->wheelSystemManager);
+        // The popup offers' panels and the side panel of boosts.
+        OffersInstaller::Install(*built.Gameplay, services->popupOffersController);
         // The first-play tutorial over the gameplay screen; the mystery box waits for its end.
         TutorialInstaller::Install(*built.Gameplay, [servicesRef]() -> SlotManagerBase* {
             return servicesRef ? servicesRef->CurrentSlotManager() : nullptr;

@@ -43,6 +43,8 @@ MarketingManager::MarketingManager(const MarketingConfigs& asset, bool hookFrame
     _gameStatus->OnCurrentGameStateChanged.Subscribe(this, &MarketingManager::GameStatusCurrentGameStateChanged);
     _remoteConfigManager = std::make_unique<RemoteConfig::RemoteConfigManager>();
     _analyticsManager = std::make_unique<Analytics::AnalyticsManager>();
+    _appTrackingManager = std::make_unique<AppTracking::AppTrackingManager>();
+    _nativeManager = std::make_unique<Native::NativeManager>();
     _adsManager = std::make_unique<Ads::AdsManager>();
     _inAppPurchaseManager = std::make_unique<InAppPurchase::InAppPurchaseManager>();
     _remoteConfigManager->Initialize(*_gameStatus, asset);
@@ -58,8 +60,10 @@ MarketingManager::~MarketingManager() {
     if (_frameHook != 0) Platform::FrameLoop::RemoveHook(_frameHook);
     if (_lateFrameHook != 0) Platform::FrameLoop::RemoveHook(_lateFrameHook);
     if (_instance == this) _instance = nullptr;
+    _nativeManager.reset();
     _inAppPurchaseManager.reset();
     _adsManager.reset();
+    _appTrackingManager.reset();
     _analyticsManager.reset();
     _remoteConfigManager.reset();
 }
@@ -70,6 +74,12 @@ GameStatus* MarketingManager::GameStatus() { return _instance != nullptr ? _inst
 Ads::AdsManager* MarketingManager::Ads() { return _instance != nullptr ? _instance->_adsManager.get() : nullptr; }
 Analytics::AnalyticsManager* MarketingManager::Analytics() {
     return _instance != nullptr ? _instance->_analyticsManager.get() : nullptr;
+}
+AppTracking::AppTrackingManager* MarketingManager::AppTracking() {
+    return _instance != nullptr ? _instance->_appTrackingManager.get() : nullptr;
+}
+Native::NativeManager* MarketingManager::Native() {
+    return _instance != nullptr ? _instance->_nativeManager.get() : nullptr;
 }
 RemoteConfig::RemoteConfigManager* MarketingManager::RemoteConfig() {
     return _instance != nullptr ? _instance->_remoteConfigManager.get() : nullptr;
@@ -106,6 +116,7 @@ void MarketingManager::InitializeInstance() {
     SDKLog::Info("MarketingManager initialize started.");
 
     _analyticsManager->Initialize(*_gameStatus, *_configs);
+    _appTrackingManager->Initialize(*_gameStatus, *_configs);
     _adsManager->Initialize(*_gameStatus, *_configs);
     _adsManager->OnInterstitialShowStarted.Subscribe(this, &MarketingManager::AdsInterstitialShowStarted);
     _adsManager->OnInterstitialShowCompleted.Subscribe(this, &MarketingManager::AdsInterstitialShowCompleted);
@@ -115,6 +126,7 @@ void MarketingManager::InitializeInstance() {
     _inAppPurchaseManager->OnPurchaseFinished.Subscribe(this, &MarketingManager::InAppPurchaseFinished);
 
     _inAppPurchaseManager->Initialize(*_gameStatus, *_configs);
+    _nativeManager->Initialize(*_gameStatus, *_configs);
 
     _isInitialized = true;
     SDKLog::Info("MarketingManager initialized.");
@@ -125,6 +137,7 @@ void MarketingManager::Update() {
     _gameStatus->OnUpdate();
     _analyticsManager->Update();
     _adsManager->Update();
+    _nativeManager->Update();
 }
 
 void MarketingManager::LateUpdate() {
@@ -155,7 +168,16 @@ void MarketingManager::InAppPurchaseFinished(InAppPurchase::IAPProduct* product,
     } else {
         const InAppPurchase::IAPProduct::IAPPlatformData* data = product != nullptr ? product->PlatformData() : nullptr;
         _analyticsManager->InAppPurchaseProductBought(productID, data != nullptr ? data->LocalizedPriceString : "");
-        // The attribution purchase event belongs to the app-tracking manager.
+        if (product != nullptr) {
+            bool exact = true;
+            const Platform::Decimal price =
+                data != nullptr ? Platform::Decimal::FromDouble(data->LocalizedPrice, &exact) : Platform::Decimal::Zero;
+            const std::string transactionID = data != nullptr && data->TransactionID ? data->TransactionID() : "";
+            _appTrackingManager->InAppPurchaseProductBought(product->AttributionToken(), product->Title(),
+                                                            exact ? price : Platform::Decimal::Zero,
+                                                            data != nullptr ? data->IsoCurrencyCode : "",
+                                                            transactionID);
+        }
     }
     UpdateNoAdsStatus();
 }
@@ -178,10 +200,15 @@ void MarketingManager::GameStatusTotalPlayTimeChanged(float totalPlayTime) {
         _gameStatus->CurrentGameState() == GameStatus::GameState::Gameplay && _adsManager->CanShowInterstitialAd()) {
         _adsManager->ShowInterstitial(Ads::InterstitialAdSource::InLevel);
     }
+    if (configs.RateUsPopupDisplayLogic == DisplayLogic::Incremental &&
+        totalPlayTime >= configs.RateUsPopupLifetimeSafeDuration &&
+        _gameStatus->CurrentSessionTime() >= configs.RateUsPopupSessionSafeDuration &&
+        _gameStatus->CurrentGameState() == GameStatus::GameState::Gameplay)
+        _nativeManager->TryShowRateUsPopup();
 }
 
-void MarketingManager::GameStatusTotalPlayTimeInMinutesChanged(int /*minutes*/) {
-    // Attribution milestones by minutes played belong to the app-tracking manager.
+void MarketingManager::GameStatusTotalPlayTimeInMinutesChanged(int minutes) {
+    _appTrackingManager->TrySendTimeSpentEvent(minutes);
 }
 
 void MarketingManager::GameStatusCurrentGameStateChanged(GameStatus::GameState state,
@@ -209,8 +236,14 @@ void MarketingManager::GameStatusCurrentGameStateChanged(GameStatus::GameState s
             if (frequency != 0 && sessionLevel % frequency == 0)
                 _adsManager->ShowInterstitial(Ads::InterstitialAdSource::LevelComplete);
         }
+        _appTrackingManager->TrySendLevelCompleteEvent(level);
         break;
     case GameStatus::GameState::Menu:
+        if (_configs->RateUsPopupDisplayLogic == DisplayLogic::LevelBased &&
+            level >= _configs->RateUsPopupRequiredLifetimeLevel &&
+            _gameStatus->CurrentReadableLevelIndexForSession() >= _configs->RateUsPopupRequiredSessionLevel)
+            _nativeManager->TryShowRateUsPopup();
+        break;
     case GameStatus::GameState::None: break;
     }
 }
@@ -220,6 +253,7 @@ void MarketingManager::AdsInterstitialShowStarted() { _analyticsManager->Interst
 void MarketingManager::AdsInterstitialShowCompleted(bool success) {
     if (success) {
         _analyticsManager->InterstitialCompleted();
+        _appTrackingManager->TrySendInterstitialWatchedEvent(_adsManager->TotalWatchedInterstitialCount());
     } else {
         _analyticsManager->InterstitialFailed();
     }
@@ -230,6 +264,7 @@ void MarketingManager::AdsRewardedShowStarted(std::string origin) { _analyticsMa
 void MarketingManager::AdsRewardedShowCompleted(bool success, bool /*rewardEarned*/, std::string origin) {
     if (success) {
         _analyticsManager->RewardedCompleted(origin);
+        _appTrackingManager->TrySendRewardedWatchedEvent(_adsManager->TotalWatchedRewardedCount());
     } else {
         _analyticsManager->RewardedFailed(origin);
     }

@@ -1,16 +1,15 @@
 #pragma once
 // MarketingManager: the one entry point of the marketing library. It owns the game status
-// tracker and the managers (remote configuration, analytics, advertisements, purchases),
-// starts them in
-// a fixed order, and turns the game's progress into advertisement, analytics and attribution
-// actions. The game reaches every service through the static accessors, which return null
+// tracker and the managers (remote configuration, analytics, app tracking, advertisements,
+// purchases, native services), starts them in a fixed order, and turns the game's progress
+// into advertisement, rating-prompt, analytics and attribution actions. The game reaches every service through the static accessors, which return null
 // while no facade exists.
 //
 // Life: constructing it (once per scene) creates the GameStatus, starts the remote
 // configuration manager with the scene's asset and publishes Instance; the static
 // Initialize() after the loading screen makes the configuration working copy, applies remote
-// values once per process, sets the log level and starts analytics, advertisements and then
-// purchases. The facade ticks itself from the frame loop (Frame phase) and pumps the
+// values once per process, sets the log level and starts analytics, app tracking,
+// advertisements, purchases and the native services. The facade ticks itself from the frame loop (Frame phase) and pumps the
 // products' change notices late in the frame (LateFrame phase); Update() and LateUpdate()
 // are the same ticks for callers that run without the frame loop.
 //
@@ -20,9 +19,11 @@
 // the advertisement block once the configuration's NoAdsProduct is owned.
 #include "marketing/Ads/AdsManager.h"
 #include "marketing/Analytics/AnalyticsManager.h"
+#include "marketing/AppTracking/AppTrackingManager.h"
 #include "marketing/GameStatus.h"
 #include "marketing/InAppPurchase/InAppPurchaseManager.h"
 #include "marketing/MarketingConfigs.h"
+#include "marketing/Native/NativeManager.h"
 #include "marketing/RemoteConfig/RemoteConfigManager.h"
 #include "marketing/Utilities/TimeScaleHooks.h"
 
@@ -45,6 +46,8 @@ public:
     static Marketing::GameStatus* GameStatus();
     static Ads::AdsManager* Ads();
     static Analytics::AnalyticsManager* Analytics();
+    static AppTracking::AppTrackingManager* AppTracking();
+    static Native::NativeManager* Native();
     static RemoteConfig::RemoteConfigManager* RemoteConfig();
     static InAppPurchase::InAppPurchaseManager* InAppPurchase();
 
@@ -93,6 +96,8 @@ private:
     std::unique_ptr<Marketing::GameStatus> _gameStatus;
     std::unique_ptr<RemoteConfig::RemoteConfigManager> _remoteConfigManager;
     std::unique_ptr<Analytics::AnalyticsManager> _analyticsManager;
+    std::unique_ptr<AppTracking::AppTrackingManager> _appTrackingManager;
+    std::unique_ptr<Native::NativeManager> _nativeManager;
     std::unique_ptr<Ads::AdsManager> _adsManager;
     std::unique_ptr<InAppPurchase::InAppPurchaseManager> _inAppPurchaseManager;
     bool _isInitialized = false;

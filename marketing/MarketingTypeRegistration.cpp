@@ -3,15 +3,19 @@
 // and the product kinds. MarketingManager::RegisterTypes() registers them.
 #include "marketing/Ads/AdPlatformBase.h"
 #include "marketing/Analytics/AnalyticsPlatformBase.h"
+#include "marketing/AppTracking/AppTrackingPlatformBase.h"
 #include "marketing/InAppPurchase/ConsumableIAPProduct.h"
 #include "marketing/InAppPurchase/IAPBundle.h"
 #include "marketing/InAppPurchase/InAppPurchasePlatformBase.h"
 #include "marketing/InAppPurchase/NonConsumableIAPProduct.h"
 #include "marketing/MarketingManager.h"
+#include "marketing/Native/NativePlatformBase.h"
 #include "marketing/PlatformBase.h"
 #include "marketing/RemoteConfig/RemoteConfigPlatformBase.h"
 #include "marketing/dummy/DummyAdPlatform.h"
 #include "marketing/dummy/DummyAnalyticsPlatform.h"
+#include "marketing/dummy/DummyAppTrackingPlatform.h"
+#include "marketing/dummy/DummyNativePlatform.h"
 #include "marketing/dummy/DummyRemoteConfigPlatform.h"
 #include "platform/registry/TypeRegistry.h"
 
@@ -25,6 +29,14 @@ PLATFORM_REGISTER_TYPE(DummyRemoteConfigPlatform, RemoteConfigPlatformBase)
 namespace KaltroGames::Marketing::Analytics {
 PLATFORM_REGISTER_ABSTRACT_TYPE(AnalyticsPlatformBase, PlatformBase)
 PLATFORM_REGISTER_TYPE(DummyAnalyticsPlatform, AnalyticsPlatformBase)
+}
+namespace KaltroGames::Marketing::AppTracking {
+PLATFORM_REGISTER_ABSTRACT_TYPE(AppTrackingPlatformBase, PlatformBase)
+PLATFORM_REGISTER_TYPE(DummyAppTrackingPlatform, AppTrackingPlatformBase)
+}
+namespace KaltroGames::Marketing::Native {
+PLATFORM_REGISTER_ABSTRACT_TYPE(NativePlatformBase, PlatformBase)
+PLATFORM_REGISTER_TYPE(DummyNativePlatform, NativePlatformBase)
 }
 namespace KaltroGames::Marketing::Ads {
 PLATFORM_REGISTER_ABSTRACT_TYPE(AdPlatformBase, PlatformBase)
@@ -48,8 +60,17 @@ namespace KaltroGames::Marketing {
     X(AnalyticsPlatformBase)                                                                                           \
     X(DummyAnalyticsPlatform)                                                                                          \
     X(RecordingAnalyticsPlatform)                                                                                      \
+    X(AppTrackingPlatformBase)                                                                                         \
+    X(DummyAppTrackingPlatform)                                                                                        \
+    X(AdjustAppTrackingPlatform)                                                                                       \
+    X(FacebookAppTrackingPlatform)                                                                                     \
+    X(FirebaseAppTrackingPlatform)                                                                                     \
+    X(NativePlatformBase)                                                                                              \
+    X(DummyNativePlatform)                                                                                             \
+    X(GoogleNativePlatform)                                                                                            \
     X(AdPlatformBase)                                                                                                  \
     X(DummyAdPlatform)                                                                                                 \
+    X(OlvastMaxAdPlatform)                                                                                             \
     X(IAPProduct)                                                                                                      \
     X(ConsumableIAPProduct)                                                                                            \
     X(NonConsumableIAPProduct)                                                                                         \

@@ -5,6 +5,10 @@
 // and flow of balls. A second benchmark times frames in which a wheel is dropped (a board wheel
 // onto the grid's one free cell and back again, each drop settling the row, the chains, the
 // power rule and the total at the end of its frame) beside the steady frames between them.
+// A third runs the stage with its production line at the tap maximum (a tap every frame), the
+// HUD shown and the locked areas in place, beside the frame with the wheel system off, and
+// sorts the stage's frames into those that produce, re-label or finish a number and the quiet
+// ones: allocations per produced number, and per quiet frame beside the frame without the stage.
 // Counts operator new during the timed frames.
 #include <benchmark/benchmark.h>
 
@@ -22,6 +26,8 @@
 #include "platform/scene/SceneObject.h"
 #include "playfield/balls/NumboManager.h"
 #include "stages/wheel/DragResult.h"
+#include "stages/wheel/ProductionLinePath.h"
+#include "stages/wheel/WheelLockedAreaManager.h"
 #include "stages/wheel/WheelBoardSlotManager.h"
 #include "stages/wheel/WheelPowerSource.h"
 #include "stages/wheel/WheelPowerSourceManager.h"
@@ -177,7 +183,78 @@ void BM_WheelDropVsSteady(benchmark::State& state) {
     state.counters["drop_news_per_frame"] = drop.PerFrame(static_cast<double>(drop.News));
 }
 
+void BM_WheelLineAtTapMaximumVsOff(benchmark::State& state) {
+    Game& game = Game::Instance();
+    if (!game.Ready() || !game.Wheels->numboSpawner || !game.Wheels->numboSpawner->productionLinePath) {
+        state.SkipWithError("the game did not reach map 1's play with the wheel system and its line on");
+        return;
+    }
+    const ProductionLinePath& line = *game.Wheels->numboSpawner->productionLinePath;
+    const WheelLockedAreaManager* areas = game.Wheels->wheelLockedAreaManager.Get();
+    state.counters["locked_areas"] = areas != nullptr ? static_cast<double>(areas->WheelLockedAreas.size()) : 0.0;
+    WheelSystemInputHandler* taps = game.Wheels->wheelInputHandler.Get();
+    const auto tapEveryFrame = [&] {
+        game.BeforeFrame();
+        if (game.StageOn && taps != nullptr) taps->DoTap();
+    };
+    game.SetStage(true);
+    for (int i = 0; i < 240; ++i) {
+        tapEveryFrame();
+        Platform::FrameLoop::RunFrame(HeadlessGame::FrameSeconds);
+    }
+    state.counters["tap_multiplier"] = taps != nullptr ? taps->CurrentSpeedAdjust() : 0.0;
+
+    using Clock = std::chrono::steady_clock;
+    TakingTurns::Mode off, busy, quiet;
+    int64_t numbers = 0, relabels = 0, busyNews = 0;
+    int64_t iteration = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        // Blocks of 60 frames each way, so both see the same flow of balls.
+        const bool on = (iteration++ / 60) % 2 == 0;
+        if (on != game.StageOn) game.SetStage(on);
+        tapEveryFrame();
+        const int64_t added0 = line.AddedCount();
+        const int64_t relabelled0 = line.RelabelledCount();
+        const int64_t finished0 = line.FinishedCount();
+        state.ResumeTiming();
+        const int64_t news0 = AllocationCounter::Count();
+        const auto t0 = Clock::now();
+        Platform::FrameLoop::RunFrame(HeadlessGame::FrameSeconds);
+        const auto t1 = Clock::now();
+        const int64_t news = AllocationCounter::Count() - news0;
+        state.PauseTiming();
+        TakingTurns::Mode* mode = &off;
+        if (on) {
+            const int64_t added = line.AddedCount() - added0;
+            const int64_t relabelled = line.RelabelledCount() - relabelled0;
+            numbers += added;
+            relabels += relabelled;
+            // A finished number's dummy goes through the scene's destroy queue: its own event.
+            mode = added > 0 || relabelled > 0 || line.FinishedCount() != finished0 ? &busy : &quiet;
+            if (mode == &busy) busyNews += news;
+        }
+        mode->News += news;
+        mode->Seconds += std::chrono::duration<double>(t1 - t0).count();
+        ++mode->Frames;
+        state.ResumeTiming();
+    }
+    const int64_t onFrames = busy.Frames + quiet.Frames;
+    const double onMs = onFrames > 0 ? (busy.Seconds + quiet.Seconds) * 1000.0 / static_cast<double>(onFrames) : 0.0;
+    state.counters["stage_ms"] = onMs;
+    state.counters["off_ms"] = off.Milliseconds();
+    state.counters["ratio"] = off.Milliseconds() > 0 ? onMs / off.Milliseconds() : 0.0;
+    state.counters["numbers"] = static_cast<double>(numbers);
+    state.counters["relabels"] = static_cast<double>(relabels);
+    state.counters["news_per_number"] = numbers > 0 ? static_cast<double>(busyNews) / static_cast<double>(numbers) : 0.0;
+    state.counters["quiet_frames"] = static_cast<double>(quiet.Frames);
+    state.counters["quiet_news_per_frame"] = quiet.PerFrame(static_cast<double>(quiet.News));
+    state.counters["off_news_per_frame"] = off.PerFrame(static_cast<double>(off.News));
+    game.SetStage(true);
+}
+
 BENCHMARK(BM_WheelStageVsOff)->Iterations(1200)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WheelDropVsSteady)->Iterations(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WheelLineAtTapMaximumVsOff)->Iterations(1200)->Unit(benchmark::kMillisecond);
 
 } // namespace

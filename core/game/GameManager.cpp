@@ -9,6 +9,7 @@
 #include "core/config/SpecialEditorConfigs.h"
 #include "core/constants/PlayerPrefKeys.h"
 #include "core/constants/TransactionSources.h"
+#include "core/game/DebugOptions.h"
 #include "core/game/GameplayLinks.h"
 #include "core/game/TimeScaleHolds.h"
 #include "core/session/RealtimeHelper.h"
@@ -222,6 +223,8 @@ void GameManager::InitializeAfterLoading() {
     if (configs->EnableDebugConsole || Platform::Application::IsEditor()) {
         Platform::DebugConsole::SetGestureTrigger(true);
         Platform::DebugConsole::SetErrorNotification(true);
+        // The developers' options: reset, restart, map jumps and currency cheats.
+        DebugOptions::Register();
     }
     // 4. Marketing services.
     Marketing::MarketingManager::Initialize();
@@ -329,8 +332,11 @@ void GameManager::GameplayController_OnGameplayFinished(bool success) {
     }
     if (auto* status = Marketing::MarketingManager::GameStatus())
         status->LevelFinished(readable, std::to_string(uniqueId), success);
-    // The attribution milestone of a completed level goes with the app-tracking manager
-    // once the library has one.
+    // The attribution milestone of the completed level (the unload reports it again; the
+    // stored flag keeps it to one).
+    if (success) {
+        if (auto* tracking = Marketing::MarketingManager::AppTracking()) tracking->TrySendLevelCompleteEvent(readable);
+    }
 }
 
 void GameManager::FullyFinishGameplay(bool enableTransferMoney) {

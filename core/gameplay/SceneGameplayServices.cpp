@@ -44,6 +44,7 @@
 #include "platform/store/SettingsStore.h"
 #include "playfield/balls/NumboDestructionParticleSystemPool.h"
 #include "playfield/balls/NumboManager.h"
+#include "playfield/balls/NumboNumberMaterials.h"
 #include "playfield/board/BoardSlotManager.h"
 #include "playfield/bumpers/BumperController.h"
 #include "playfield/bumpers/BumperMaterialSet.h"
@@ -145,12 +146,16 @@ void SceneGameplayServices::InitializeEconomy(GameplayController& controller) {
     RegisterVaultItemTypes();
     _upgrades = std::make_unique<UpgradesController>();
     GameplayController* c = &controller;
-    _upgrades->OnItemUpgraded.Subscribe(this, [c](UpgradeItemBase* item, int) {
+    _upgrades->OnItemUpgraded.Subscribe(this, [this, c](UpgradeItemBase* item, int) {
         std::optional<int> numberLevel;
         std::optional<float> rateOfFire;
         if (dynamic_cast<NumberLevelUpgrade*>(item) != nullptr) numberLevel = item->GameValueInt();
         if (dynamic_cast<RateOfFireUpgrade*>(item) != nullptr) rateOfFire = item->GameValueFloat();
         if (numberLevel || rateOfFire) c->UpgradesController_OnItemUpgraded(numberLevel, rateOfFire);
+        // The wheel stage's production line keeps in step with the spouts.
+        if (wheelSystemManager != nullptr && _wheelLife)
+            if (WheelSystemNumboSpawner* spawner = wheelSystemManager->numboSpawner.Get())
+                spawner->UpgradesController_OnItemUpgraded();
     });
     _achievements = std::make_unique<NumboAchievementManager>(&controller, _upgrades.get());
     const GameCamera camera = cameraController != nullptr ? cameraController->GetGameCamera() : GameCamera();
@@ -203,6 +208,12 @@ void SceneGameplayServices::InitializeMapManagers(GameplayController& controller
         if (WheelSystemNumboSpawner* spawner = wheelSystemManager->numboSpawner.Get()) {
             spawner->isStartCountBoostActive = [c] { return c->IsStartCountBoostActive; };
             spawner->permanentStartCountEarned = [this] { return PermanentStartCount(); };
+            spawner->spawnRateSource = [this] { return RateOfFireValue(); };
+            spawner->materialForNumber = [](int number) {
+                const GameManager* game = GameManager::Instance;
+                return NumboNumberMaterials::Resolve(game != nullptr ? game->GetMaterialForNumber(number) : std::string(),
+                                                     number);
+            };
         }
         wheelSystemManager->Initialize();
     }
@@ -349,6 +360,8 @@ void SceneGameplayServices::PrepareNormalLevel(Level& level, int linearLevelInde
         tntGenerator->Prepare(sockets);
         tntGenerator->SetActiveState(true);
     }
+    // The money offer pins stand on this map's sockets (a bonus map keeps the last binding).
+    if (moneyOffersPinManager != nullptr) moneyOffersPinManager->Prepare(sockets);
     if (safePositionFinder != nullptr) {
         const Platform::Rect safe = level.SafeZone();
         const Vector3 center = sockets != nullptr ? sockets->safeZoneCenter

@@ -4,6 +4,7 @@
 #include "core/ui/kit/UiTheme.h"
 #include "core/ui/panels/GameScreens.h"
 #include "core/ui/panels/GameplayPanel.h"
+#include "core/ui/panels/NoAdsButton.h"
 #include "core/ui/panels/SettingsPopup.h"
 #include "economy/shoppanel/IAPCurrencyPanel.h"
 #include "economy/shoppanel/IAPProductButton.h"
@@ -54,14 +55,22 @@ ShopInstaller::Installed ShopInstaller::Install(GameplayPanel& gameplay, std::fu
     installed.Button = ShopButton::Create(screen);
     VaultLayout::PlaceButton(RectTransform::Of(installed.Button->Object()), {1.f, 1.f}, UiTheme::IconButtonSize,
                              {-UiTheme::Margin - (MineButtonHeight - UiTheme::IconButtonSize.x) * 0.5f, -ColumnTop});
-    FullScreenPanelLayout::PutUnderTrashCan(gameplay, installed.Button->Object());
+    gameplay.PutWithHud(installed.Button->Object());
     // The no-ads button under it (shown when EnableNoAdsIAP).
     installed.NoAdsButton = IAPProductButton::CreateNoAdsButton(screen);
     const float noAdsTop = ColumnTop + UiTheme::IconButtonSize.y + UiTheme::Spacing;
     VaultLayout::PlaceButton(RectTransform::Of(installed.NoAdsButton->Object()), {1.f, 1.f}, {150.f, NoAdsHeight},
                              {-UiTheme::Margin, -noAdsTop});
     installed.NoAdsButton->Object().SetActive(false);
-    FullScreenPanelLayout::PutUnderTrashCan(gameplay, installed.NoAdsButton->Object());
+    // Its HUD no-ads look; left uninitialised (the product button sells), its tap goes to the
+    // gameplay screen's no-ads handler.
+    if (Platform::Button* tap = installed.NoAdsButton->GetButton()) {
+        const Ref<GameplayPanel> gameplayRef(&gameplay);
+        ::NoAdsButton::Attach(*tap)->OnClick.Subscribe([gameplayRef] {
+            if (GameplayPanel* panel = gameplayRef.Get()) panel->NoAdsButtonClicked();
+        });
+    }
+    gameplay.PutWithHud(installed.NoAdsButton->Object());
     // The quick bundle buttons under that (hidden until the popup offer panels exist).
     float quickTop = noAdsTop + NoAdsHeight + UiTheme::Spacing;
     for (int id = 1; id <= QuickBundleButtonCount; ++id) {
@@ -70,7 +79,7 @@ ShopInstaller::Installed ShopInstaller::Install(GameplayPanel& gameplay, std::fu
                                  {-UiTheme::Margin - (MineButtonHeight - UiTheme::IconButtonSize.x) * 0.5f, -quickTop});
         quickTop += UiTheme::IconButtonSize.y + UiTheme::Spacing;
         quick->Object().SetActive(false);
-        FullScreenPanelLayout::PutUnderTrashCan(gameplay, quick->Object());
+        gameplay.PutWithHud(quick->Object());
         installed.QuickBundleButtons.push_back(quick);
     }
     // The quick gold "+" left of the gold counter.
@@ -79,7 +88,7 @@ ShopInstaller::Installed ShopInstaller::Install(GameplayPanel& gameplay, std::fu
     VaultLayout::PlaceButton(RectTransform::Of(quickGold->Object()), {1.f, 1.f}, {QuickGoldSize, QuickGoldSize},
                              {-(UiTheme::Margin + GoldCounterWidth + 6.f), -(TopBarCentre - QuickGoldSize * 0.5f)});
     quickGold->SetInteractable(false);
-    FullScreenPanelLayout::PutUnderTrashCan(gameplay, quickGold->Object());
+    gameplay.PutWithHud(quickGold->Object());
     installed.QuickGoldButton = quickGold;
 
     // The gameplay screen's slots and hooks.

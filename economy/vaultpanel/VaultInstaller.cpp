@@ -35,7 +35,7 @@ VaultInstaller::Installed VaultInstaller::Install(GameplayPanel& gameplay, std::
     VaultLayout::PlaceButton(RectTransform::Of(installed.Button->Object()), {0.f, 1.f}, UiTheme::IconButtonSize,
                       {UiTheme::Margin, -(GameScreens::HudTopHeight + UiTheme::Spacing)});
     installed.Button->Object().SetActive(false);
-    FullScreenPanelLayout::PutUnderTrashCan(gameplay, installed.Button->Object());
+    gameplay.PutWithHud(installed.Button->Object());
 
     gameplay.vaultButton = Ref<Platform::Button>(installed.Button->button.Get());
     gameplay.vaultPanel = installed.Panel;

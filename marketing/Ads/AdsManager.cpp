@@ -8,11 +8,14 @@
 #include "marketing/dummy/InterstitialDummyPanel.h"
 #include "marketing/dummy/RewardedDummyPanel.h"
 #include "platform/numbers/NumberText.h"
+#include "platform/render/Screen.h"
 #include "platform/registry/TypeRegistry.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/time/Time.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <utility>
 
@@ -24,6 +27,13 @@ using Utilities::TimeScaleHooks;
 namespace {
 
 const char* BoolText(bool value) { return value ? "True" : "False"; }
+
+// NUMBERDROP_TEST_ADS=1 keeps the test platform outside the editor (the end-to-end tests,
+// which answer its placeholder panels in code).
+bool IsTestAdPlatformRequested() {
+    const char* value = std::getenv("NUMBERDROP_TEST_ADS");
+    return value != nullptr && std::string_view(value) == "1";
+}
 
 void AddOne(std::string_view key) {
     const int32_t count = Platform::SettingsStore::GetInt(key, 0);
@@ -113,7 +123,7 @@ void AdsManager::OnInitialize() {
         SDKLog::Error("AdsManager initialized twice; keeping its platform.");
         return;
     }
-    if (!configs.ShouldUseDummyPlatforms()) {
+    if (!configs.ShouldUseDummyPlatforms() && !IsTestAdPlatformRequested()) {
         if (auto name = MarketingConfigs::GetSingleMarketingPlatformTypeFor<AdPlatformBase>())
             _platform = Platform::TypeRegistry::Create<AdPlatformBase>(*name);
     }
@@ -338,6 +348,14 @@ void AdsManager::BannerLoaded(bool success, std::string error) {
         SDKLog::Warning("Banner load failed : " + error);
     }
     OnBannerLoadFinished.Raise(success, error);
+}
+
+float AdsManager::BannerScreenHeight() const {
+    if (_platform == nullptr || _platform->IsDummy() || _isAllAdsBlocked || _isForcedAdsBlocked || !_isBannerAdsEnabled)
+        return 0.f;
+    const float height = _platform->GetBannerHeight() * static_cast<float>(Platform::Screen::Width()) /
+                         BannerReferenceScreenWidth;
+    return std::isfinite(height) && height > 0.f ? std::min(height, static_cast<float>(Platform::Screen::Height())) : 0.f;
 }
 
 void AdsManager::SetBannerVisibility(bool isVisible) {

@@ -1,7 +1,8 @@
 #pragma once
 // AdsManager: the marketing library's advertisements: one banner, interstitials and rewarded
-// advertisements through one ad platform (the Dummy test platform with its placeholder
-// panels when none is found or in the editor). It owns every rule on whether an
+// advertisements through one ad platform (the publisher adapter over the advertisement
+// service; the Dummy test platform with its placeholder panels when none is found, in the
+// editor, with UseDummyPlatforms or NUMBERDROP_TEST_ADS=1). It owns every rule on whether an
 // advertisement may show now: configuration switches, the no-ads block, readiness, one
 // full-screen advertisement at a time, interstitial cool-downs and safe durations,
 // suspension with its post-resume guard, and the prelude countdown. Game time is paused
@@ -82,6 +83,13 @@ public:
     bool IsInterstitialAdsReady() const { return _isInterstitialAdsReady; }
     bool IsRewardedAdsReady() const { return _isRewardedAdsReady; }
     bool IsBannerBackgroundActive() const { return _isBannerBackgroundActive; }
+    // The screen pixels at the bottom of the screen kept for the banner, for the game's
+    // screens to stay clear of: the platform's height in density-independent units, laid out
+    // as on a phone BannerReferenceScreenWidth units wide, from the platform's creation on (so
+    // the screens do not jump when it loads) while banners may show (enabled, not blocked,
+    // no-ads not owned); 0 otherwise and on the test platform (which draws none).
+    static constexpr float BannerReferenceScreenWidth = 360.f;
+    float BannerScreenHeight() const;
     bool IsInterstitialPreludeRunning() const { return _preludeRunning; }
 
     int TotalWatchedInterstitialCount() const;

@@ -28,6 +28,9 @@ public:
     RecordingAnalyticsPlatform& operator=(const RecordingAnalyticsPlatform&) = delete;
 
     const std::string& Path() const { return _path; }
+    // Appends one line to the file (flushed at once); nothing when the file is not open. The
+    // local app-tracking platforms write their "tracking" lines through it.
+    void WriteLine(const nlohmann::ordered_json& line);
 
     void SendEvent(std::string_view eventName, int readableLinearLevelIndex, const Parameters* parameters) override;
     void SendMarketingEvent(std::string_view eventName, int readableLinearLevelIndex,
@@ -43,7 +46,6 @@ protected:
     void OnInitialize() override;
 
 private:
-    void WriteLine(const nlohmann::ordered_json& line);
     void Level(std::string_view report, int index, std::string_view levelID, const Parameters* parameters);
 
     std::string _path;

@@ -42,7 +42,9 @@ void AdInformerController::AdsManager_OnInterstitialPreludeStarted(float seconds
 
 void AdInformerController::AdsManager_OnInterstitialShowCompleted(bool success) {
     if (!IsBreakEnabled()) return;
-    const int reward = _hasHeldReward ? _heldReward : 0;
+    // The break pays only when the interstitial was shown; a failed or timed-out one pays
+    // nothing, but the completion still hides the notice. The held reward serves one break.
+    const int reward = success && _hasHeldReward ? _heldReward : 0;
     _heldReward = 0;
     _hasHeldReward = false;
     if (reward > 0 && GameManager::Instance != nullptr && GameManager::Instance->PlayerWallet != nullptr)

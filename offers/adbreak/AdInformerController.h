@@ -1,9 +1,10 @@
 #pragma once
 // AdInformerController: the reward for sitting through an interstitial break (scene
 // component). When the advertisement manager announces an interstitial's prelude and
-// EnableInterstitialBreak is set, the reward is computed and held; after the interstitial ends
-// (shown or not) the held reward is added to the money wallet with the source
-// "InterstitialBreak" and OnInterstitialRewardComplete is raised.
+// EnableInterstitialBreak is set, the reward is computed and held; when the interstitial was
+// shown the held reward is added to the money wallet with the source "InterstitialBreak". Every
+// completion raises OnInterstitialRewardComplete (with 0 when nothing was paid) and clears the
+// held reward, so a completion without a fresh prelude pays nothing.
 #include "platform/scene/Component.h"
 #include "platform/events/Event.h"
 

@@ -1,5 +1,7 @@
 #include "stages/bonus/InGameNumboController.h"
 
+#include "core/debug/GizmoUtilities.h"
+#include "platform/debug/DebugDraw.h"
 #include "platform/scene/SceneObject.h"
 #include "stages/bonus/NumboMeshGenerator.h"
 
@@ -43,6 +45,14 @@ void InGameNumboController::UpdateMaterial(const std::shared_ptr<Material>& mate
     _gizmosColor = currentColor == NumberColor::Red ? Color::Red()
                  : currentColor == NumberColor::Green ? Color::Green()
                                                       : Color::White();
+}
+
+void InGameNumboController::OnLateFrame() {
+    if (!DebugDraw::IsEnabled()) return;
+    constexpr float CharacterWidth = 0.3f;
+    constexpr float CharacterHeight = 0.5f;
+    GizmoUtilities::DrawGizmoNumber(number, GetTransform().Position() + Vector3{0.f, 1.f, 0.f}, CharacterWidth,
+                                    CharacterHeight, _gizmosColor);
 }
 
 } // namespace Kaltro::Tallix::BonusLevel

@@ -26,6 +26,9 @@ public:
     // Every glyph mesh of the row (shown or waiting) gets the material.
     void UpdateMaterial(const std::shared_ptr<Platform::Material>& material);
 
+    // Editor-only: the number as gizmo strokes over the object, in its current colour.
+    void OnLateFrame() override;
+
 protected:
     void OnInitialize(const MaterialArray& additionMaterials, const MaterialArray& multiplicationMaterials,
                       const MaterialArray& bumperBaseMaterials) override;

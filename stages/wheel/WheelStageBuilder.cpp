@@ -7,15 +7,21 @@
 #include "core/utilities/GenericUtilities.h"
 #include "platform/math/Bounds.h"
 #include "platform/math/Color.h"
+#include "platform/math/Quaternion.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshFactory.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 #include "stages/wheel/ProductionLineMeshAssigner.h"
+#include "stages/wheel/ProductionLineMeshMaterialAssigner.h"
+#include "stages/wheel/ProductionLineNumboSpawnerGearAnimator.h"
+#include "stages/wheel/ProductionLinePath.h"
 #include "stages/wheel/WheelBoardSlotController.h"
 #include "stages/wheel/WheelBoardSlotManager.h"
 #include "stages/wheel/WheelBonusGate.h"
+#include "stages/wheel/WheelLockedArea.h"
+#include "stages/wheel/WheelLockedAreaManager.h"
 #include "stages/wheel/WheelPowerSourceManager.h"
 #include "stages/wheel/WheelSlotController.h"
 #include "stages/wheel/WheelSlotFactory.h"
@@ -43,7 +49,35 @@ SceneObject* Plate(SceneObject& parent, const char* name, const Vector3& centre,
     return plate;
 }
 
+// A gear of the production line: a toothed disc facing the camera on an object whose own up
+// axis points at the camera, so turning it about that axis spins the disc.
+SceneObject* Gear(SceneObject& parent, const char* name, const Vector3& at, float size) {
+    SceneObject* gear = SceneObject::Create(name, &parent);
+    gear->GetTransform().SetLocalPosition(at);
+    gear->GetTransform().SetLocalRotation(Quaternion::AngleAxis(-90.f, Vector3::Right()));
+    SceneObject* disc = SceneObject::Create("Disc", gear);
+    disc->GetTransform().SetLocalRotation(Quaternion::AngleAxis(90.f, Vector3::Right()));
+    disc->GetTransform().SetLocalScale(Vector3::One() * size);
+    disc->AddComponent<MeshRenderer>(WheelVisualFactory::WheelBodyMesh(),
+                                     Material::Create(ShaderKind::Lit, Color(0.62f, 0.64f, 0.7f, 1.f), name));
+    return gear;
+}
+
 } // namespace
+
+std::vector<WheelLockedAreaData> WheelStageBuilder::LockedAreaRectangles() {
+    // Two areas of two cells per row, left then right, bottom row first: with the configured
+    // kinds (open, money, open, rewarded, ...) cell (0, 0) lies in the open area 0.
+    std::vector<WheelLockedAreaData> areas;
+    for (int row = 0; row < GridRows; ++row)
+        for (int half = 0; half < 2; ++half) {
+            WheelLockedAreaData area;
+            area.startCellCoord = {half * (GridColumns / 2), row};
+            area.endCellCoord = {half * (GridColumns / 2) + GridColumns / 2 - 1, row};
+            areas.push_back(area);
+        }
+    return areas;
+}
 
 Vector3 WheelStageBuilder::StagePositionForLevel(const Level& level) {
     float top = 0.f;
@@ -130,8 +164,54 @@ WheelSystemManager* WheelStageBuilder::Build() {
     manager->numboSpawner = Ref<WheelSystemNumboSpawner>(spawner);
 
     // The gate of the permanent start-count bonus, above the grid's right end.
-    manager->wheelBonusGate =
-        Ref<WheelBonusGate>(WheelVisualFactory::CreateBonusGate(*root, {contentRight - 1.2f, contentTop + 0.9f, 0.f}));
+    const Vector3 gateAt{contentRight - 1.2f, contentTop + 0.9f, 0.f};
+    manager->wheelBonusGate = Ref<WheelBonusGate>(WheelVisualFactory::CreateBonusGate(*root, gateAt));
+
+    // The production line: a straight belt above the grid from the spawner's gears at the left
+    // through the gate to the right edge (evenly spaced points: percent follows distance).
+    SceneObject* lineObject = SceneObject::Create("ProductionLinePath", root);
+    auto* line = lineObject->AddComponent<ProductionLinePath>();
+    const float lineLeft = contentLeft + 0.6f;
+    const float lineRight = contentRight + 0.2f;
+    const float lineY = gateAt.y;
+    line->pathSpline.SetControlPoints(
+        {{lineLeft, lineY, -0.2f}, {(lineLeft + lineRight) * 0.5f, lineY, -0.2f}, {lineRight, lineY, -0.2f}});
+    line->gateTriggerPercent = static_cast<double>((gateAt.x - lineLeft) / (lineRight - lineLeft));
+    // Along +x the sample turns +z to +x; with the half turn the glyph row would face along the
+    // belt: a quarter turn back makes it face the camera, and the glyphs (lying in x-z) stand up.
+    line->followerRotationOffset = Quaternion::AngleAxis(90.f, Vector3::Up()) * Quaternion::Euler(-90.f, 0.f, 0.f);
+    Plate(*lineObject, "Belt", {(lineLeft + lineRight) * 0.5f, lineY - 0.45f, 0.2f}, {lineRight - lineLeft + 0.4f, 0.18f, 0.8f},
+          Color(0.2f, 0.21f, 0.26f, 1.f));
+    spawner->productionLinePath = Ref<ProductionLinePath>(line);
+
+    // The spawner's two gears at the start of the belt, each taking a random metal.
+    SceneObject* gearsObject = SceneObject::Create("ProductionLineGears", root);
+    auto* gears = gearsObject->AddComponent<ProductionLineNumboSpawnerGearAnimator>();
+    SceneObject* bigGear = Gear(*gearsObject, "GearBig", {lineLeft - 0.1f, lineY - 1.2f, 0.3f}, 0.7f);
+    SceneObject* smallGear = Gear(*gearsObject, "GearSmall", {lineLeft + 0.95f, lineY - 1.05f, 0.3f}, 0.42f);
+    gears->gearBig = Ref<SceneObject>(bigGear);
+    gears->gearSmall = Ref<SceneObject>(smallGear);
+    gears->gearBigAngularSpeedInTurn = -0.25f;
+    gears->gearSmallAngularSpeedInTurn = 0.42f;
+    auto* metals = gearsObject->AddComponent<ProductionLineMeshMaterialAssigner>();
+    metals->materials = {Material::Create(ShaderKind::Lit, Color(0.62f, 0.64f, 0.7f, 1.f), "GearSteel"),
+                         Material::Create(ShaderKind::Lit, Color(0.78f, 0.62f, 0.32f, 1.f), "GearBrass"),
+                         Material::Create(ShaderKind::Lit, Color(0.55f, 0.42f, 0.36f, 1.f), "GearCopper")};
+    for (SceneObject* gear : {bigGear, smallGear})
+        if (auto* renderer = gear->GetComponentInChildren<MeshRenderer>()) metals->SetMaterial(*renderer);
+    spawner->productionLineNumboSpawnerGearAnimator = Ref<ProductionLineNumboSpawnerGearAnimator>(gears);
+    // One dummy number: an empty carrier at the stage's scale (it has no parent on the line).
+    SceneObject* dummy = Scene::CreateTemplate("DummyNumbo");
+    dummy->GetTransform().SetLocalScale(Vector3::One() * (StageScale * 0.8f));
+    spawner->dummyNumboTemplate = dummy;
+
+    // The locked areas over the grid's cells.
+    SceneObject* areasObject = SceneObject::Create("WheelLockedAreaManager", root);
+    auto* areas = areasObject->AddComponent<WheelLockedAreaManager>();
+    areas->wheelSlotManager = Ref<WheelSlotManager>(grid);
+    areas->wheelLockedAreaTemplate = WheelLockedArea::CreateTemplate();
+    areas->areaDatas = LockedAreaRectangles();
+    manager->wheelLockedAreaManager = Ref<WheelLockedAreaManager>(areas);
 
     // Wheels and their per-level looks.
     manager->wheelItemTemplate = WheelVisualFactory::CreateWheelItemTemplate();

@@ -1,12 +1,16 @@
 #pragma once
 // WheelStageBuilder: builds the wheel stage's scene in code: the manager on its own object and,
 // under it, the grid (five rows of slots with their "Wheel"-layer colliders, transmitter sticks
-// and merge effect), the power sources with their straps and pipes at the
-// rows' left ends, the spare-wheel board below the grid, the drag and tap input, the spawner
-// with the glyph text builder, the bonus gate, the wheel templates with their per-level
-// materials and the camera point. The stage stands above each map's top wall at x 0, depth 0,
-// out of the playfield camera's view; the Wheel-stage camera takes the camera point's height.
+// and merge effect), the power sources with their straps and pipes at the rows' left ends, the
+// ten locked areas over the grid's cells, the spare-wheel board below the grid, the drag and tap
+// input, the spawner with the glyph text builder, the production line (belt, gears, dummy-number
+// template) through the bonus gate, the wheel templates with their per-level materials and the
+// camera point. The stage stands above each map's top wall at x 0, depth 0, out of the
+// playfield camera's view; the Wheel-stage camera takes the camera point's height.
+#include <vector>
+
 #include "platform/math/Vector3.h"
+#include "stages/wheel/WheelLockedAreaData.h"
 
 class Level;
 
@@ -41,6 +45,8 @@ public:
     // Where the stage stands for a map: x 0, depth 0, GapAboveTopWall above its walls' top
     // (the top of its ball rectangle when it has no walls).
     static Platform::Vector3 StagePositionForLevel(const Level& level);
+    // The locked areas' cell rectangles: ten, two per row (left, right), bottom row first.
+    static std::vector<WheelLockedAreaData> LockedAreaRectangles();
 };
 
 } // namespace Kaltro::Tallix::WheelSystem

@@ -17,6 +17,7 @@
 #include "stages/wheel/WheelBoardSlotManager.h"
 #include "stages/wheel/WheelBonusGate.h"
 #include "stages/wheel/WheelItem.h"
+#include "stages/wheel/WheelLockedAreaManager.h"
 #include "stages/wheel/WheelNumboItem.h"
 #include "stages/wheel/WheelPowerSource.h"
 #include "stages/wheel/WheelPowerSourceManager.h"
@@ -31,7 +32,7 @@ namespace Kaltro::Tallix::WheelSystem {
 WheelSystemManager::WheelSystemManager(const WheelSystemManager& other)
     : Component(other), cameraPoint(other.cameraPoint), wheelSlotManager(other.wheelSlotManager),
       wheelBoardSlotManager(other.wheelBoardSlotManager), wheelPowerSourceManager(other.wheelPowerSourceManager),
-      numboSpawner(other.numboSpawner), dragInputManager(other.dragInputManager),
+      wheelLockedAreaManager(other.wheelLockedAreaManager), numboSpawner(other.numboSpawner), dragInputManager(other.dragInputManager),
       wheelInputHandler(other.wheelInputHandler), wheelBonusGate(other.wheelBonusGate),
       wheelItemTemplate(other.wheelItemTemplate), wheelNumboItemTemplate(other.wheelNumboItemTemplate),
       wheelLevelMaterials(other.wheelLevelMaterials), wheelNumboLevelMaterials(other.wheelNumboLevelMaterials),
@@ -44,6 +45,7 @@ void WheelSystemManager::OnCloned(const CloneContext& context) {
     context.Remap(wheelSlotManager);
     context.Remap(wheelBoardSlotManager);
     context.Remap(wheelPowerSourceManager);
+    context.Remap(wheelLockedAreaManager);
     context.Remap(numboSpawner);
     context.Remap(dragInputManager);
     context.Remap(wheelInputHandler);
@@ -77,6 +79,7 @@ void WheelSystemManager::Initialize() {
     if (WheelBonusGate* gate = wheelBonusGate.Get()) gate->Initialize();
     if (WheelBoardSlotManager* board = wheelBoardSlotManager.Get()) board->Initialize(this);
     if (WheelPowerSourceManager* sources = wheelPowerSourceManager.Get()) sources->Initialize();
+    if (WheelLockedAreaManager* areas = wheelLockedAreaManager.Get()) areas->Initialize();
     if (WheelSystemDragInputManager* drag = dragInputManager.Get()) drag->Initialize();
     if (WheelSystemInputHandler* taps = wheelInputHandler.Get()) {
         taps->Initialize(dragInputManager.Get());
@@ -191,6 +194,10 @@ void WheelSystemManager::LevelLoaded(Level* level) {
         GetTransform().SetPosition(at);
     }
     CalculateTotalTurningValue();
+    if (WheelLockedAreaManager* areas = wheelLockedAreaManager.Get()) areas->LevelLoaded();
+    // A map change resets the speed upgrade without an upgrade event: the line keeps in step
+    // with the spouts.
+    if (WheelSystemNumboSpawner* spawner = numboSpawner.Get()) spawner->RefreshSpawnRate();
     if (WheelSystemInputHandler* taps = wheelInputHandler.Get()) {
         taps->IsAutoTapping = false;
         taps->OnAutoTapStatusChange.Raise(false);
@@ -214,6 +221,7 @@ void WheelSystemManager::UnloadLevelOfRelatives() {
     if (WheelSlotManager* grid = wheelSlotManager.Get()) grid->UnloadLevel();
     if (WheelBoardSlotManager* board = wheelBoardSlotManager.Get()) board->UnloadLevel();
     if (WheelPowerSourceManager* sources = wheelPowerSourceManager.Get()) sources->UnloadLevel();
+    if (WheelLockedAreaManager* areas = wheelLockedAreaManager.Get()) areas->UnloadLevel();
     OnUnloadLevel.Raise();
 }
 

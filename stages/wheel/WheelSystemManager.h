@@ -28,6 +28,7 @@ namespace Kaltro::Tallix::WheelSystem {
 class WheelSlotManager;
 class WheelBoardSlotManager;
 class WheelPowerSourceManager;
+class WheelLockedAreaManager;
 class WheelSystemDragInputManager;
 class WheelSystemInputHandler;
 
@@ -44,6 +45,8 @@ public:
     Platform::Ref<WheelSlotManager> wheelSlotManager;
     Platform::Ref<WheelBoardSlotManager> wheelBoardSlotManager;
     Platform::Ref<WheelPowerSourceManager> wheelPowerSourceManager;
+    // Locked areas over grid cells (none: every cell is open).
+    Platform::Ref<WheelLockedAreaManager> wheelLockedAreaManager;
     Platform::Ref<WheelSystemNumboSpawner> numboSpawner;
     Platform::Ref<WheelSystemDragInputManager> dragInputManager;
     Platform::Ref<WheelSystemInputHandler> wheelInputHandler;

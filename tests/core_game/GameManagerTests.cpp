@@ -512,39 +512,73 @@ TEST_F(GameManagerTest, AStoredAverageIncomeThatIsNoNumberReadsAsZero) {
     EXPECT_TRUE(log.Contains("is not a number", LogLevel::Error));
 }
 
-TEST_F(GameManagerTest, AnInterstitialBreakPaysItsHeldReward) {
+TEST_F(GameManagerTest, AnInterstitialBreakPaysItsHeldRewardOnlyWhenTheInterstitialWasShown) {
     config.EnableInterstitialBreak = true;
     config.InterstitialBreakMinMoneyReward = 25;
     config.InterstitialBreakMoneyRewardInSeconds = 25.f;
     StartGame();
-    auto* informer = controller->Object().AddComponent<AdInformerController>();
+    auto* informer = Platform::SceneObject::Create("AdInformer")->AddComponent<AdInformerController>();
     informer->Initialize();
     auto* ads = Marketing::MarketingManager::Ads();
     ASSERT_NE(ads, nullptr);
-    std::vector<int> announced, paid;
+    std::vector<int> announced, completed;
     informer->OnInterstitialPreludeStart.Subscribe([&](float, int reward) { announced.push_back(reward); });
-    informer->OnInterstitialRewardComplete.Subscribe([&](int reward) { paid.push_back(reward); });
+    informer->OnInterstitialRewardComplete.Subscribe([&](int reward) { completed.push_back(reward); });
 
-    GameManager::SetPlayerAverageOfflineIncomeAmount(Decimal(10));
-    ads->OnInterstitialPreludeStarted.Raise(3.f);
-    ads->OnInterstitialShowCompleted.Raise(false);
-    EXPECT_EQ(announced, (std::vector<int>{250}));
-    EXPECT_EQ(paid, (std::vector<int>{250}));
-    EXPECT_EQ(Balance(), 250) << "paid whether or not the advertisement was shown";
+    // (average income, shown) -> announced, paid: 3 a second gives 75; 0.5 gives 12 (12.5 cut),
+    // so the minimum 25; a failed show pays nothing but still completes (the notice hides).
+    struct Row {
+        Decimal Average;
+        bool Shown;
+        int Announced, Paid;
+    };
+    int balance = 0;
+    for (const Row& row : {Row{Decimal(3), true, 75, 75}, Row{Decimal::FromFloat(0.5f), true, 25, 25},
+                           Row{Decimal(10), false, 250, 0}, Row{Decimal(0), true, 25, 25}}) {
+        SCOPED_TRACE(row.Announced);
+        announced.clear();
+        completed.clear();
+        GameManager::SetPlayerAverageOfflineIncomeAmount(row.Average);
+        ads->OnInterstitialPreludeStarted.Raise(3.f);
+        ads->OnInterstitialShowCompleted.Raise(row.Shown);
+        EXPECT_EQ(announced, (std::vector<int>{row.Announced}));
+        EXPECT_EQ(completed, (std::vector<int>{row.Paid}));
+        balance += row.Paid;
+        EXPECT_EQ(Balance(), balance);
+    }
 
-    GameManager::SetPlayerAverageOfflineIncomeAmount(Decimal(0));
-    ads->OnInterstitialPreludeStarted.Raise(3.f);
+    // The held reward serves one break: a completion without a fresh prelude pays nothing.
+    completed.clear();
     ads->OnInterstitialShowCompleted.Raise(true);
-    EXPECT_EQ(Balance(), 275) << "at least the minimum";
+    EXPECT_EQ(completed, (std::vector<int>{0}));
+    EXPECT_EQ(Balance(), balance);
 
     GameManager::SetPlayerAverageOfflineIncomeAmount(Decimal(1000000000));
     EXPECT_EQ(AdInformerController::CalculateReward(), 2147483646) << "saturated";
 
-    GameConfigs::Instance->EnableInterstitialBreak = false;
+    // A negative configured minimum with no income: nothing announced above 0, nothing paid.
+    GameManager::SetPlayerAverageOfflineIncomeAmount(Decimal(0));
+    GameConfigs::Instance->InterstitialBreakMinMoneyReward = -40;
+    completed.clear();
     ads->OnInterstitialPreludeStarted.Raise(3.f);
     ads->OnInterstitialShowCompleted.Raise(true);
-    EXPECT_EQ(paid.size(), 2u);
-    EXPECT_EQ(Balance(), 275);
+    EXPECT_EQ(completed, (std::vector<int>{0}));
+    EXPECT_EQ(Balance(), balance);
+
+    GameConfigs::Instance->EnableInterstitialBreak = false;
+    announced.clear();
+    completed.clear();
+    ads->OnInterstitialPreludeStarted.Raise(3.f);
+    ads->OnInterstitialShowCompleted.Raise(true);
+    EXPECT_TRUE(announced.empty()) << "switched off: no announcement";
+    EXPECT_TRUE(completed.empty());
+    EXPECT_EQ(Balance(), balance);
+
+    // Destroyed: the advertisement manager's events reach it no more.
+    GameConfigs::Instance->EnableInterstitialBreak = true;
+    informer->Object().Destroy();
+    for (int i = 0; i < 2; ++i) Platform::FrameLoop::RunFrame(1.0 / 60.0);
+    EXPECT_FALSE(ads->OnInterstitialShowCompleted.IsSubscribed(informer));
 }
 
 TEST_F(GameManagerTest, UpgradesArePaidFromTheGivenWalletUnlessRewarded) {

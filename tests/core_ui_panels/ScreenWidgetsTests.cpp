@@ -9,8 +9,10 @@
 #include "core/ui/panels/AdBreakWidget.h"
 #include "core/ui/panels/BonusLevelPanel.h"
 #include "core/ui/panels/LoadingPanel.h"
+#include "core/ui/panels/NoAdsButton.h"
 #include "core/ui/panels/SettingsPopup.h"
 #include "platform/input/Input.h"
+#include "platform/particles/ParticleSystem.h"
 #include "platform/routine/Routines.h"
 #include "platform/scene/FrameLoop.h"
 #include "platform/scene/Scene.h"
@@ -82,6 +84,82 @@ TEST_F(ScreenWidgetsTest, TheAdBreakNoticePopsInWithThePlainAmountWobblesOnceAnd
     EXPECT_EQ(group->Alpha, 0.f);
     EXPECT_FALSE(widget->IsAttentionRunning());
     EXPECT_FLOAT_EQ(widget->contentTransform->LocalRotation(), 0.f);
+}
+
+// The burst is the widget's own effect, played at the end of every pop-out (also one without a
+// show before it), cleared by the next show, and gone with the widget.
+TEST_F(ScreenWidgetsTest, TheAdBreakNoticeBurstsItsRewardParticlesWhenItHasPoppedOut) {
+    AdBreakWidget* widget = AdBreakWidget::Create(*root);
+    ParticleSystem* burst = widget->rewardParticle.Get();
+    ASSERT_NE(burst, nullptr) << "the default look has a burst";
+    EXPECT_FALSE(burst->IsPlaying());
+
+    widget->HideInfo();
+    Seconds(0.9);
+    EXPECT_FALSE(burst->IsPlaying()) << "not before the pop-out has ended";
+    Seconds(0.2);
+    EXPECT_TRUE(burst->IsPlaying()) << "a pop-out without a show still bursts";
+    Seconds(0.05);
+    EXPECT_GT(burst->ParticleCount(), 0);
+
+    widget->ShowInfo(25);
+    EXPECT_EQ(burst->ParticleCount(), 0) << "a new show clears the burst";
+    EXPECT_FALSE(burst->IsPlaying());
+
+    const Ref<ParticleSystem> burstRef(burst);
+    widget->Object().Destroy();
+    Seconds(2.0 / 60.0);
+    EXPECT_EQ(burstRef.Get(), nullptr) << "the burst's object dies with the widget";
+}
+
+TEST_F(ScreenWidgetsTest, TheNoAdsButtonAppliesEachLookOnceAndRaisesItsClickOnlyOnceInitialized) {
+    SceneObject* object = SceneObject::Create("NoAds", &root->Object());
+    auto* button = object->AddComponent<Button>();
+    NoAdsButton* noAds = NoAdsButton::Attach(*button);
+    CanvasGroup* group = noAds->canvasGroup.Get();
+    ASSERT_NE(group, nullptr);
+    int clicks = 0;
+    noAds->OnClick.Subscribe([&] { ++clicks; });
+    button->Press();
+    EXPECT_EQ(clicks, 0) << "placed but not initialised: the tap is not bound";
+    EXPECT_EQ(noAds->CurrentState, NoAdsButton::State::None);
+    EXPECT_EQ(group->Alpha, 1.f) << "it keeps the look it was placed with";
+
+    noAds->Initialize();
+    EXPECT_TRUE(noAds->IsInitialized);
+    EXPECT_EQ(noAds->CurrentState, NoAdsButton::State::Hidden);
+    struct Row {
+        NoAdsButton::State State;
+        float Alpha;
+        bool Interactable, Blocks;
+    };
+    for (const Row& row : {Row{NoAdsButton::State::Hidden, 0.f, false, false},
+                           Row{NoAdsButton::State::Available, 1.f, true, true},
+                           Row{NoAdsButton::State::Waiting, 1.f, false, true},
+                           Row{NoAdsButton::State::Hidden, 0.f, false, false}}) {
+        SCOPED_TRACE(static_cast<int>(row.State));
+        noAds->SetState(row.State);
+        EXPECT_EQ(group->Alpha, row.Alpha);
+        EXPECT_EQ(group->Interactable, row.Interactable);
+        EXPECT_EQ(group->BlocksRaycasts, row.Blocks);
+    }
+    const int looks = noAds->AppliedLookCount();
+    noAds->SetState(NoAdsButton::State::Waiting);
+    group->Alpha = 0.5f;
+    noAds->SetState(NoAdsButton::State::Waiting);
+    EXPECT_EQ(noAds->AppliedLookCount(), looks + 1) << "Waiting twice applies the look once";
+    EXPECT_EQ(group->Alpha, 0.5f);
+    noAds->SetState(static_cast<NoAdsButton::State>(7));
+    EXPECT_EQ(noAds->AppliedLookCount(), looks + 1) << "an unknown state changes no look";
+
+    noAds->SetState(NoAdsButton::State::Available);
+    button->Press();
+    EXPECT_EQ(clicks, 1);
+    noAds->Initialize();
+    EXPECT_EQ(noAds->CurrentState, NoAdsButton::State::Hidden);
+    noAds->SetState(NoAdsButton::State::Available);
+    button->Press();
+    EXPECT_EQ(clicks, 2) << "a second Initialize binds no second handler";
 }
 
 TEST_F(ScreenWidgetsTest, TheSettingsTogglesWriteTheStoredSwitchesAndTheCloseButtonHides) {

@@ -82,7 +82,7 @@ protected:
         // that also break by taps (remote values apply once per process: ctest runs each test
         // case in its own).
         ASSERT_TRUE(_session.Start("first_session", {}, {},
-                                   R"({"EnableStoragePanel": true, "MysteryBoxSpawnCycleDuration": 5,
+                                   R"({"EnableStoragePanel": true, "MysteryBoxSpawnCycleDuration": 5, "WheelSystemEnabled": false,
                                        "GiftBoxTakeDamageByClick": true, "GiftBoxCanSpawnOnPin": true})"));
     }
     void TearDown() override { _session.Stop(); }

@@ -102,8 +102,9 @@ void GameSession::ServeWorldTime() {
 
 bool GameSession::StartEngine() {
     ServeWorldTime();
+    ::setenv("NUMBERDROP_TEST_ADS", _simulatedAds ? "0" : "1", 1);
     EngineSettings settings;
-    settings.Headless = true;
+    settings.Headless = !_windowed;
     settings.StorePath = (_root / "store.db").string();
     EngineRuntime::Start(settings);
     GameScene::Register(GAME_DATA_DIR);

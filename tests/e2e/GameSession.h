@@ -50,6 +50,13 @@ public:
     bool RestartWithNewSettingsStore(const std::vector<std::pair<std::string, int>>& storedInts);
     // Before Start: the world-time host answers with an error status (the session undated).
     void SetWorldTimeAnswers(bool answers) { _worldTimeAnswers = answers; }
+    // Before Start: advertisements from the simulated advertisement service through the
+    // publisher adapter, as an ordinary run has them. By default a session keeps the test ad
+    // platform, whose placeholder panels the tests answer in code.
+    void UseSimulatedAdService(bool use) { _simulatedAds = use; }
+    // Before Start: the game opens its 540 x 960 window (the screenshot tests; headless when the
+    // window cannot open).
+    void SetWindowed(bool windowed) { _windowed = windowed; }
     // The world time the host answers now (ticks): 1 March of the year after the build, 12:00,
     // plus the hours of the restarts so far.
     int64_t WorldTimeTicks() const;
@@ -82,6 +89,8 @@ private:
     std::filesystem::path _root;
     bool _started = false;
     bool _worldTimeAnswers = true;
+    bool _simulatedAds = false;
+    bool _windowed = false;
     double _hoursLater = 0.0;
     std::unique_ptr<LoopbackHttpServer> _worldTime;
 };

@@ -75,7 +75,7 @@ protected:
         // The task mode with one task on every map: the speed upgrade at level 2 (remote values
         // apply once per process: ctest runs each test case in its own).
         ASSERT_TRUE(_session.Start("next_map_tasks", {{"IsTutorialCompleted", 1}}, {},
-                                   R"({"NextMapBehaviourType": 1, "NextMapAchievementsPerLevel": "4*2"})"));
+                                   R"({"NextMapBehaviourType": 1, "NextMapAchievementsPerLevel": "4*2", "WheelSystemEnabled": false})"));
         ASSERT_TRUE(GameSession::RunUntil(OnNormalMap, 10.0)) << "the first map after the loading screen";
     }
     void TearDown() override { _session.Stop(); }

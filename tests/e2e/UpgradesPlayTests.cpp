@@ -57,7 +57,8 @@ bool HasLine(const std::vector<std::string>& lines, std::initializer_list<const 
 
 class UpgradesPlay : public testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(_session.Start("upgrades_play")); }
+    // The strip stands beside the board only without the wheel stage (its button takes the place).
+    void SetUp() override { ASSERT_TRUE(_session.Start("upgrades_play", {}, {}, R"({"WheelSystemEnabled": false})")); }
     void TearDown() override { _session.Stop(); }
     GameSession _session;
 };

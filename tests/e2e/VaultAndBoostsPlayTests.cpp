@@ -55,7 +55,7 @@ protected:
         // gold nuggets, so the gold moves only by the player's purchases.
         ASSERT_TRUE(_session.Start("vault_boosts_play",
                                    {{"IsTutorialCompleted", 1}, {"PlayerIAPCurrencyAmountKey", 500}, {"NumberLevelUpgrade", 10}},
-                                   {}, R"({"FaucetProbabilityOfGoldOreDrop": 0})"));
+                                   {}, R"({"FaucetProbabilityOfGoldOreDrop": 0, "WheelSystemEnabled": false})"));
     }
     void TearDown() override { _session.Stop(); }
     GameSession _session;

@@ -6,7 +6,9 @@
 // saved texts follow and the next ball starts at 3. One tap on the stage puts the spouts' tap
 // multiplier at 1.2, and it falls back to 1. A press on the locked source of row 1 asks for a
 // rewarded advertisement; its reward opens the source and saves it. The store and the
-// analytics reports hold it all.
+// analytics reports hold it all. A second player with money finds the grid's right half of
+// row 0 under a locked area: a drag onto it is refused, a tap on the area buys it for 1000
+// ("WheelAreaPurchase") and the wheel can then be dragged there.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -15,6 +17,7 @@
 
 #include "core/game/GameManager.h"
 #include "core/game/GameState.h"
+#include "core/wallet/PlayerWallet.h"
 #include "core/gameplay/GameplayController.h"
 #include "core/gameplay/GameplayStage.h"
 #include "core/gameplay/SceneGameplayServices.h"
@@ -34,6 +37,8 @@
 #include "playfield/spouts/FaucetBase.h"
 #include "stages/wheel/WheelBoardSlotManager.h"
 #include "stages/wheel/WheelItem.h"
+#include "stages/wheel/WheelLockedArea.h"
+#include "stages/wheel/WheelLockedAreaManager.h"
 #include "stages/wheel/WheelPowerSource.h"
 #include "stages/wheel/WheelPowerSourceManager.h"
 #include "stages/wheel/WheelSlotManager.h"
@@ -175,6 +180,76 @@ TEST_F(WheelStagePlay, ThePlayerMergesABoardWheelIntoTheGridAndTapsTheStage) {
     EXPECT_TRUE(SettingsStore::HasKey("WheelSlotSaveData"));
     EXPECT_TRUE(SettingsStore::HasKey("WheelBoardSlotSaveData"));
     EXPECT_TRUE(SettingsStore::HasKey("IsWheelSystemEverEnabled"));
+}
+
+class WheelAreasPlay : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(_session.Start("wheel_areas_play", {{"IsTutorialCompleted", 1}, {"PlayerCurrencyAmount", 5000}},
+                                   {{"WheelSlotSaveData", "110#1?0*0"}}, R"({"WheelSystemEnabled": true})"));
+    }
+    void TearDown() override { _session.Stop(); }
+    GameSession _session;
+};
+
+TEST_F(WheelAreasPlay, ALockedAreaKeepsTheDragOffUntilItIsBoughtForMoney) {
+    ASSERT_TRUE(GameSession::RunUntil(
+        [] {
+            return GameManager::Instance != nullptr && GameManager::Instance->CurrentGameState == GameState::Gameplay &&
+                   Board() != nullptr && Board()->wheelSystemButton.Get() != nullptr &&
+                   Board()->wheelSystemButton->Object().ActiveInHierarchy() && UIManager::Instance->loadingPanel &&
+                   !UIManager::Instance->loadingPanel->IsShown();
+        },
+        30.0));
+    WheelSystemManager* wheels = Wheels();
+    ASSERT_NE(wheels, nullptr);
+    auto* areas = wheels->wheelLockedAreaManager.Get();
+    ASSERT_NE(areas, nullptr);
+    EXPECT_EQ(SettingsStore::GetString("AcquiredWheelLockedAreasSaveData", ""), "110#0_2_4_7_9");
+    const float stageHeight = wheels->cameraPoint->GetTransform().Position().y;
+    ASSERT_TRUE(Tap(Board()->wheelSystemButton.Get()));
+    ASSERT_TRUE(GameSession::RunUntil(
+        [&] {
+            return Controller()->CurrentStage == GameplayStage::Wheel &&
+                   std::fabs(Platform::Camera::Main()->GetTransform().Position().y - stageHeight) < 0.01f;
+        },
+        3.0));
+    GameSession::RunUntil([] { return false; }, 0.1); // settle
+
+    auto* grid = wheels->wheelSlotManager.Get();
+    const Platform::Vector2 from = ScreenPointOf(grid->GetWheelSlotControllerByIndex(0, 0)->GetTransform().Position());
+    const Platform::Vector2 to = ScreenPointOf(grid->GetWheelSlotControllerByIndex(3, 0)->GetTransform().Position());
+    const auto dragWheel = [&] {
+        Platform::ScriptedInput drag;
+        drag.Press(from).Wait(2).DragTo(to, 20).Wait(2).Release().Wait(3);
+        return GameSession::Play(drag);
+    };
+    ASSERT_TRUE(dragWheel());
+    EXPECT_EQ(SettingsStore::GetString("WheelSlotSaveData", ""), "110#1?0*0") << "the covered cell takes nothing";
+
+    // A tap on area 1 (row 0's right half) pays its 1000.
+    auto* area = areas->GetArea(1);
+    ASSERT_NE(area, nullptr);
+    ASSERT_EQ(area->AreaState, SlotState::Buyable);
+    EXPECT_EQ(area->BuyPrice, 1000);
+    Platform::ScriptedInput tap;
+    tap.Tap(ScreenPointOf(area->GetTransform().Position())).Wait(3);
+    ASSERT_TRUE(GameSession::Play(tap));
+    EXPECT_EQ(area->AreaState, SlotState::Acquired);
+    EXPECT_EQ(SettingsStore::GetString("AcquiredWheelLockedAreasSaveData", ""), "110#0_1_2_4_7_9");
+    EXPECT_EQ(GameManager::Instance->PlayerWallet->CurrencyAmount(), 4000);
+
+    ASSERT_TRUE(dragWheel());
+    EXPECT_EQ(SettingsStore::GetString("WheelSlotSaveData", ""), "110#1?3*0") << "the opened cell takes the wheel";
+
+    std::vector<std::string> lines;
+    ASSERT_TRUE(GameSession::RunUntil(
+        [&] {
+            lines = _session.AnalyticsLines();
+            return GameSession::HasLine(lines, {"button_tapped", "WheelSystemAreaUnlock"});
+        },
+        5.0));
+    EXPECT_TRUE(GameSession::HasLine(lines, {"\"transaction\"", "WheelAreaPurchase"}));
 }
 
 } // namespace

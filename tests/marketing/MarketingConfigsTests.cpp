@@ -37,13 +37,13 @@ TEST_F(MarketingConfigsTest, ARepeatedMilestoneValueKeepsTheFirstEntry) {
     MarketingConfigs configs;
     Platform::LogCapture capture;
     EXPECT_FALSE(configs.LoadJson(nlohmann::json::parse(R"({"AppTrackingTimeSpentGameEvents": {
-        "SaveKeyPrefix": "ts_", "Events": [{"Value": 5, "Token": "a"}, {"Value": 5, "Token": "b"},
-        {"Value": 10, "Token": "c"}, {"Value": "x", "Token": "d"}]}})"),
+        "PrefKeyPrefix": "ts_", "GameEventDatas": [{"Value": 5, "AdjustToken": "a"}, {"Value": 5, "AdjustToken": "b"},
+        {"Value": 10, "AdjustToken": "c"}, {"Value": "x", "AdjustToken": "d"}]}})"),
                                   "test"));
     const auto& events = configs.AppTrackingTimeSpentGameEvents;
-    EXPECT_EQ(events.SaveKeyPrefix, "ts_");
-    ASSERT_EQ(events.Events.size(), 2u);
-    EXPECT_EQ(events.Find(5)->Token, "a");
+    EXPECT_EQ(events.PrefKeyPrefix, "ts_");
+    ASSERT_EQ(events.GameEventDatas.size(), 2u);
+    EXPECT_EQ(events.Find(5)->AdjustToken, "a");
     EXPECT_EQ(capture.Count(Platform::LogLevel::Error), 2);
 }
 

@@ -5,6 +5,7 @@
 #include "marketing/Ads/AdsManager.h"
 #include "marketing/Analytics/AnalyticsManager.h"
 #include "marketing/RemoteConfig/RemoteConfigManager.h"
+#include "marketing/adapters/OlvastMaxAdPlatform.h"
 #include "marketing/dummy/DummyAdPlatform.h"
 #include "marketing/dummy/DummyAnalyticsPlatform.h"
 #include "marketing/dummy/DummyRemoteConfigPlatform.h"
@@ -12,6 +13,10 @@
 #include "platform/registry/TypeRegistry.h"
 #include "platform/time/Application.h"
 #include "tests/marketing/MarketingTestSupport.h"
+
+#include <cstdlib>
+#include <string_view>
+#include <vector>
 
 using namespace KaltroGames::Marketing;
 
@@ -80,10 +85,15 @@ TEST_F(PlatformDiscoveryTest, TheFirstRemotePlatformWinsAndTheOthersAreReported)
 }
 
 TEST_F(PlatformDiscoveryTest, DummyNamedClassesAreNeverPickedAndEveryAnalyticsAdapterIsUsed) {
-    EXPECT_TRUE(MarketingConfigs::GetAllMarketingPlatformTypesFor<Ads::AdPlatformBase>().empty());
+    // The spare Dummy-named ad platform is left out: the publisher adapter is the one found
+    // (the test programs' NUMBERDROP_TEST_ADS=1 cleared, as in an ordinary run).
+    EXPECT_EQ(MarketingConfigs::GetAllMarketingPlatformTypesFor<Ads::AdPlatformBase>(),
+              (std::vector<std::string_view>{"OlvastMaxAdPlatform"}));
+    ::setenv("NUMBERDROP_TEST_ADS", "0", 1);
     MarketingManager facade(_configs);
     MarketingManager::Initialize();
-    EXPECT_EQ(typeid(*MarketingManager::Ads()->AdPlatform()), typeid(Ads::DummyAdPlatform));
+    ::setenv("NUMBERDROP_TEST_ADS", "1", 1);
+    EXPECT_EQ(typeid(*MarketingManager::Ads()->AdPlatform()), typeid(Ads::OlvastMaxAdPlatform));
     const auto& platforms = MarketingManager::Analytics()->AnalyticsPlatforms();
     ASSERT_EQ(platforms.size(), 2u);
     EXPECT_EQ(Platform::TypeRegistry::NameOf(*platforms[0]), "CountingAnalyticsPlatform");

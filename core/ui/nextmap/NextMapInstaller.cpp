@@ -47,7 +47,7 @@ NextMapInstaller::Installed NextMapInstaller::Install(GameplayPanel& gameplay,
     RectTransform& buttonRect = RectTransform::Of(installed.Button->Object());
     PlaceLikePriceButton(gameplay, buttonRect);
     installed.Button->Object().SetActive(false);
-    PutUnderTrashCan(gameplay, installed.Button->Object());
+    gameplay.PutWithHud(installed.Button->Object());
 
     installed.Popup = NextMapAchievementPopup::Create(screen);
     installed.Popup->achievementManagerSource = achievements;

@@ -5,6 +5,9 @@
 #include "core/ui/kit/UIUtilities.h"
 #include "core/ui/kit/UiTheme.h"
 #include "platform/particles/ParticleSystem.h"
+#include "platform/render/Camera.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/scene/Transform.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
@@ -17,6 +20,30 @@ namespace {
 constexpr float PopDuration = 0.4f;
 constexpr float HideWait = 0.6f;
 constexpr float WobbleDegrees = 2.f;
+constexpr int BurstCount = 40;
+
+// Gold sparks thrown out in every direction, falling back a little; played once per HideInfo.
+ParticleSystem* MakeRewardBurst(SceneObject& object) {
+    auto* p = object.AddComponent<ParticleSystem>();
+    p->Main.Duration = 0.3f;
+    p->Main.Looping = false;
+    p->Main.StartLifetime = ParticleSystem::Range(0.5f, 0.9f);
+    p->Main.StartSpeed = ParticleSystem::Range(6.f, 12.f);
+    p->Main.StartSize = ParticleSystem::Range(0.4f, 0.8f);
+    p->Main.StartColor = UiTheme::Gold;
+    p->Main.GravityModifier = 1.5f;
+    p->Main.Space = ParticleSystem::SimulationSpace::World;
+    p->Main.MaxParticles = BurstCount;
+    p->Main.PlayOnAwake = false;
+    p->Main.OnStop = ParticleSystem::StopAction::None;
+    p->Emission.RateOverTime = 0.f;
+    p->Emission.Bursts = {ParticleSystem::Burst{0.f, BurstCount, 1, 0.01f}};
+    p->Shape.Type = ParticleSystem::ShapeType::Sphere;
+    p->Shape.Radius = 0.5f;
+    p->SizeOverLifetime.Enabled = true;
+    p->ColorOverLifetime.Enabled = true;
+    return p;
+}
 } // namespace
 
 AdBreakWidget* AdBreakWidget::Create(RectTransform& parent) {
@@ -35,6 +62,9 @@ AdBreakWidget* AdBreakWidget::Create(RectTransform& parent) {
     amount->SetRichText(true);
     widget->contentTransform = &content;
     widget->rewardAmountText = amount;
+    SceneObject* burst = SceneObject::Create("AdBreakRewardBurst");
+    widget->rewardParticle = MakeRewardBurst(*burst);
+    widget->_ownedParticleObject = burst;
     return widget;
 }
 
@@ -110,13 +140,27 @@ void AdBreakWidget::HideInfo() {
     std::weak_ptr<void> life = LifeToken();
     sequence.OnComplete([this, life] {
         if (life.expired()) return;
-        if (ParticleSystem* particles = rewardParticle.Get()) particles->Play();
+        PlayRewardParticle();
         KillAttention();
         Group()->Alpha = 0.f;
         Content()->SetLocalScale(Vector3::One());
     });
     sequence.SetLink(&Object());
     _showHideSequence = sequence;
+}
+
+void AdBreakWidget::PlayRewardParticle() {
+    ParticleSystem* particles = rewardParticle.Get();
+    if (particles == nullptr) return;
+    // Our own burst stands outside the canvas: in front of the camera under the notice.
+    if (_ownedParticleObject.Get() == &particles->Object())
+        if (Camera* camera = Camera::Main()) {
+            Vector3 corners[4];
+            Content()->GetWorldCorners(corners);
+            const Vector3 centre = (corners[0] + corners[2]) * 0.5f;
+            particles->GetTransform().SetPosition(camera->ScreenToWorldPoint(Vector3(centre.x, centre.y, BurstDepth)));
+        }
+    particles->Play();
 }
 
 void AdBreakWidget::StartAttention() {
@@ -151,4 +195,5 @@ void AdBreakWidget::KillShowHide() {
 void AdBreakWidget::OnDestroy() {
     if (_attentionSequence.IsActive()) _attentionSequence.Kill(false);
     if (_showHideSequence.IsActive()) _showHideSequence.Kill(false);
+    if (SceneObject* burst = _ownedParticleObject.Get()) burst->Destroy();
 }

@@ -4,6 +4,10 @@
 // wobbles for attention (-2, +2, 0 degrees, repeated) while the countdown runs; HideInfo()
 // waits 0.6 s and pops it out (0.4 s, anticipating ease), then plays the reward burst.
 // Everything runs on game time and dies with the widget's object.
+//
+// The burst is a particle effect of the playfield's kind (particles are drawn through the main
+// camera, under the interface): Create makes it on an object of its own outside the canvas,
+// and the burst is moved in front of the camera under the notice's screen centre as it plays.
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
 #include "platform/tween/SequenceHandle.h"
@@ -13,6 +17,7 @@ namespace Platform {
 class CanvasGroup;
 class ParticleSystem;
 class RectTransform;
+class SceneObject;
 class Text;
 } // namespace Platform
 
@@ -25,8 +30,10 @@ public:
     Platform::Ref<Platform::Text> rewardAmountText;
     Platform::Ref<Platform::ParticleSystem> rewardParticle;
 
-    // Builds the default look under parent (hidden until ShowInfo).
+    // Builds the default look under parent (hidden until ShowInfo), with its gold burst.
     static AdBreakWidget* Create(Platform::RectTransform& parent);
+    // The burst's distance in front of the main camera.
+    static constexpr float BurstDepth = 30.f;
 
     // Text "{amount} <sprite=0>" in plain decimal, then the pop-in.
     void ShowInfo(int rewardAmount);
@@ -42,8 +49,11 @@ private:
     void StartAttention();
     void KillAttention();
     void KillShowHide();
+    void PlayRewardParticle();
 
     Platform::Ref<Platform::CanvasGroup> _canvasGroup;
     Platform::SequenceHandle _showHideSequence;
     Platform::SequenceHandle _attentionSequence;
+    // The burst's own object when Create made it (destroyed with the widget).
+    Platform::Ref<Platform::SceneObject> _ownedParticleObject;
 };

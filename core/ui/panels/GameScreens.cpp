@@ -13,6 +13,7 @@
 #include "core/ui/kit/UITransitioner.h"
 #include "core/ui/kit/UiTheme.h"
 #include "core/ui/panels/AdBreakWidget.h"
+#include "core/ui/panels/BannerAreaFitter.h"
 #include "core/ui/panels/BonusLevelPanel.h"
 #include "core/ui/panels/FinishFailPanel.h"
 #include "core/ui/panels/FinishSuccessPanel.h"
@@ -29,7 +30,6 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/ui/SafeAreaFitter.h"
 #include "platform/ui/Sprites.h"
 #include "platform/ui/Text.h"
 #include "playfield/board/DragInputPanel.h"
@@ -410,7 +410,8 @@ GameScreens::Built GameScreens::Build(GameManager& gameManager, const Services& 
 
     RectTransform& safeArea = UiTheme::MakeRect(screen, "SafeArea");
     UiTheme::Stretch(safeArea);
-    safeArea.Object().AddComponent<SafeAreaFitter>();
+    // The safe area less the advertisement banner's strip while it shows.
+    safeArea.Object().AddComponent<BannerAreaFitter>();
     built.SafeArea = &safeArea;
 
     // Back to front: the gameplay screen, the shared HUD, the finish screens, the popups, the

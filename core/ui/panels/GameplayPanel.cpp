@@ -22,6 +22,8 @@
 #include "platform/haptics/HapticPreset.h"
 #include "platform/log/Log.h"
 #include "platform/routine/Routines.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/scene/Transform.h"
 #include "platform/ui/Button.h"
 #include "playfield/board/DragInputPanel.h"
 #include "playfield/board/UITrashCan.h"
@@ -550,3 +552,12 @@ void GameplayPanel::UnsubscribeAll() {
 }
 
 void GameplayPanel::OnDestroy() { UnsubscribeAll(); }
+
+void GameplayPanel::PutWithHud(Platform::SceneObject& object) {
+    Platform::SceneObject* under = storagePanel.Get() != nullptr ? &storagePanel.Get()->Object() : nullptr;
+    if ((under == nullptr || under->Parent() != &Object()) && uiTrashCan.Get() != nullptr) under = &uiTrashCan.Get()->Object();
+    if (under == nullptr || under->Parent() != &Object() || &object == under) return;
+    const int target = under->GetTransform().SiblingIndex();
+    const int current = object.GetTransform().SiblingIndex();
+    object.GetTransform().SetSiblingIndex(current < target ? target - 1 : target);
+}

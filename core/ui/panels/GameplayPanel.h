@@ -123,6 +123,11 @@ public:
     // Nothing (the no-ads button buys through its own product button).
     void NoAdsButtonClicked() {}
 
+    // Puts a HUD part that an installer adds (a button, a stage's own controls) with the HUD:
+    // just under the storage popup, the first of the popups (the task, shop, vault and offer
+    // popups come after it), so every popup covers it; under the trash can without one.
+    void PutWithHud(Platform::SceneObject& object);
+
     bool IsDelayedInitializationDone() const { return _delayedInitializationDone; }
     // Delayed shows that have run (one per show).
     int DelayedShowCount() const { return _delayedShowCount; }

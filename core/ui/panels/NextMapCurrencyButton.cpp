@@ -36,7 +36,7 @@ RectTransform& MakeLook(RectTransform& parent, const std::string& name, const Co
 // A padlock over the upper left corner: a shackle ring over a body.
 void MakePadlock(RectTransform& parent) {
     RectTransform& lock = UiTheme::MakeRect(parent, "Padlock");
-    UiTheme::AnchorAt(lock, {0.f, 1.f}, {44.f, 52.f}, {-12.f, 14.f});
+    UiTheme::AnchorAt(lock, {0.f, 1.f}, {44.f, 52.f}, {-28.f, 30.f});
     Image* shackle = UiTheme::MakeImage(lock, "Shackle", Sprites::Ring(64, 9.f), UiTheme::TextMuted);
     UiTheme::AnchorAt(shackle->GetRectTransform(), {0.5f, 1.f}, {30.f, 34.f});
     RectTransform& body = UiTheme::MakeRect(lock, "Body");

@@ -40,14 +40,14 @@ MineInstaller::Installed MineInstaller::Install(GameplayPanel& gameplay, LiveEve
     installed.StageScreen = MineLiveEventUIPanel::Create(
         screen, Rect(inset, inset, size.x - 2.f * inset, boardHeight - 2.f * inset));
     installed.StageScreen->Object().SetActive(false);
-    PutUnderTrashCan(gameplay, installed.StageScreen->Object());
+    gameplay.PutWithHud(installed.StageScreen->Object());
     if (mine != nullptr) mine->boardPanel = installed.StageScreen->boardPanel;
 
     // The HUD button at the playfield's top right, under the top bar.
     installed.Button = MineLiveEventButton::Create(screen);
     UiTheme::AnchorAt(RectTransform::Of(installed.Button->Object()), {1.f, 1.f}, UiTheme::IconButtonSize * 1.25f,
                       {-UiTheme::Margin, -(GameScreens::HudTopHeight + UiTheme::Spacing)});
-    PutUnderTrashCan(gameplay, installed.Button->Object());
+    gameplay.PutWithHud(installed.Button->Object());
 
     installed.Popup = MineLiveEventPopup::Create(screen);
     installed.Popup->mineLiveEventManager = mine;

@@ -87,7 +87,7 @@ MineLiveEventButton* MineLiveEventButton::Create(RectTransform& parent) {
 
     // The padlock at the lower left corner.
     Image* lock = UiTheme::MakeImage(root, "LockImage", Sprites::RoundedRect(8.f), UiTheme::TextMuted);
-    UiTheme::AnchorAt(lock->GetRectTransform(), {0.f, 0.f}, {LockSize, LockSize * 0.8f}, {-6.f, -6.f});
+    UiTheme::AnchorAt(lock->GetRectTransform(), {0.f, 0.f}, {LockSize, LockSize * 0.8f}, {-24.f, -18.f});
     Image* shackle = UiTheme::MakeImage(lock->GetRectTransform(), "Shackle", Sprites::Ring(64, 8.f), UiTheme::TextMuted);
     UiTheme::AnchorAt(shackle->GetRectTransform(), {0.5f, 1.f}, {LockSize * 0.7f, LockSize * 0.7f}, {0.f, LockSize * 0.35f});
     lock->Object().SetActive(false);
