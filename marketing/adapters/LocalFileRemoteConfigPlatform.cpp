@@ -1,19 +1,15 @@
 #include "marketing/adapters/LocalFileRemoteConfigPlatform.h"
 
 #include "marketing/MarketingConfigs.h"
+#include "marketing/adapters/SettingsFile.h"
 #include "platform/registry/TypeRegistry.h"
-#include "platform/store/SettingsStore.h"
-
-#include <cstdlib>
 
 namespace KaltroGames::Marketing::RemoteConfig {
 
 PLATFORM_REGISTER_TYPE(LocalFileRemoteConfigPlatform, RemoteConfigPlatformBase)
 
 std::string LocalFileRemoteConfigPlatform::DefaultPath() {
-    if (const char* path = std::getenv(std::string(PathVariable).c_str()); path != nullptr && *path != '\0')
-        return path;
-    return Platform::SettingsStore::DataDirectory() + "/remote_config.json";
+    return SettingsFile::PathFor(PathVariable, "remote_config.json");
 }
 
 void LocalFileRemoteConfigPlatform::OnInitialize() {

@@ -1,15 +1,15 @@
 #include "marketing/adapters/LocalStorePurchaseSheet.h"
 
+#include "marketing/adapters/OverlayUi.h"
+
 #include "platform/math/Color.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/ui/Sprites.h"
 #include "platform/ui/Text.h"
 
-#include <utility>
+#include <string>
 
 using namespace Platform;
 
@@ -44,25 +44,14 @@ struct ButtonLook {
     Color Fill;
 };
 
+using UI = Marketing::OverlayUi;
+
 const ButtonLook& LookOf(LocalStorePurchaseSheet::Choice choice) {
     static const ButtonLook looks[] = {
         {"Buy", BuyColor},     {"Pending", PendingColor}, {"Fail", FailColor},
         {"Cancel", CancelColor}, {"Approve", BuyColor},    {"Decline", FailColor},
     };
     return looks[static_cast<int>(choice)];
-}
-
-RectTransform& MakeRect(RectTransform& parent, std::string name) {
-    SceneObject* object = SceneObject::Create(std::move(name), &parent.Object());
-    object->SetLayer(parent.Object().Layer());
-    return RectTransform::Of(*object);
-}
-
-void Place(RectTransform& rect, const Vector2& anchor, const Vector2& size, const Vector2& position) {
-    rect.SetAnchors(anchor, anchor);
-    rect.SetPivot(anchor);
-    rect.SetSizeDelta(size);
-    rect.SetAnchoredPosition(position);
 }
 
 // A band across the card, top at `top` units below the card's top edge.
@@ -73,85 +62,49 @@ void PlaceBand(RectTransform& rect, float top, float height) {
     rect.SetAnchoredPosition({0.f, -top});
 }
 
-Image* MakePanel(RectTransform& rect, const Color& color, float radius, bool raycastTarget) {
-    auto* image = rect.Object().AddComponent<Image>();
-    if (radius > 0.f) {
-        image->SetSprite(Sprites::RoundedRect(radius));
-        image->SetType(ImageType::Sliced);
-    }
-    image->SetColor(color);
-    image->RaycastTarget = raycastTarget;
-    return image;
-}
-
-Text* MakeLabel(RectTransform& rect, float size, const Color& color, bool bold, bool wrap) {
-    auto* label = rect.Object().AddComponent<Text>();
-    label->SetFontSize(size);
-    label->SetFontSizeRange(size * 0.5f, size);
-    label->SetAutoSize(true);
-    label->SetBold(bold);
-    label->SetWordWrap(wrap);
-    label->SetRichText(false); // product texts are shown as written, never as mark-up
-    label->SetAlignment(HorizontalAlignment::Center, VerticalAlignment::Middle);
-    label->SetColor(color);
-    label->RaycastTarget = false;
-    return label;
-}
-
 } // namespace
 
 LocalStorePurchaseSheet::~LocalStorePurchaseSheet() { DestroyObjects(); }
 
-void LocalStorePurchaseSheet::DestroyObjects() {
-    for (auto& button : _buttons)
-        if (Button* b = button.Get()) b->OnClick.Unsubscribe(this);
-    if (SceneObject* root = _root.Get()) root->Destroy();
-    _root.Reset();
-}
+void LocalStorePurchaseSheet::DestroyObjects() { UI::Destroy(_buttons, _root, this); }
 
 void LocalStorePurchaseSheet::EnsureBuilt() {
     if (_root) return;
-    SceneObject* object = SceneObject::Create("LocalStorePurchaseSheet");
+    SceneObject* object = UI::MakeCanvas("LocalStorePurchaseSheet", ReferenceResolution, CanvasSortOrder);
     RectTransform& screen = RectTransform::Of(*object);
-    auto* canvas = object->AddComponent<Canvas>();
-    canvas->RenderMode = CanvasRenderMode::ScreenSpaceOverlay;
-    canvas->ScaleMode = CanvasScaleMode::ScaleWithScreenSize;
-    canvas->ReferenceResolution = ReferenceResolution;
-    canvas->MatchWidthOrHeight = 0.f;
-    canvas->SortOrder = CanvasSortOrder;
     _root = object;
 
     // The backdrop takes every tap that misses the card: nothing under the sheet reacts.
-    RectTransform& backdrop = MakeRect(screen, "Backdrop");
+    RectTransform& backdrop = UI::MakeRect(screen, "Backdrop");
     backdrop.StretchToParent();
-    MakePanel(backdrop, Backdrop, 0.f, true);
+    UI::MakePanel(backdrop, Backdrop, 0.f, true);
 
-    RectTransform& shadow = MakeRect(screen, "CardShadow");
-    Place(shadow, {0.5f, 0.5f}, CardSize, {0.f, -14.f});
-    MakePanel(shadow, Shadow, CardRadius, false);
-    RectTransform& card = MakeRect(screen, "Card");
-    Place(card, {0.5f, 0.5f}, CardSize, {0.f, 0.f});
-    MakePanel(card, Card, CardRadius, true);
+    RectTransform& shadow = UI::MakeRect(screen, "CardShadow");
+    UI::Place(shadow, {0.5f, 0.5f}, CardSize, {0.f, -14.f});
+    UI::MakePanel(shadow, Shadow, CardRadius, false);
+    RectTransform& card = UI::MakeRect(screen, "Card");
+    UI::Place(card, {0.5f, 0.5f}, CardSize, {0.f, 0.f});
+    UI::MakePanel(card, Card, CardRadius, true);
 
-    RectTransform& badge = MakeRect(card, "Badge");
-    Place(badge, {0.f, 1.f}, {250.f, 64.f}, {Padding, -Padding});
-    MakePanel(badge, Badge, 32.f, false);
-    RectTransform& badgeLabel = MakeRect(badge, "Label");
+    RectTransform& badge = UI::MakeRect(card, "Badge");
+    UI::Place(badge, {0.f, 1.f}, {250.f, 64.f}, {Padding, -Padding});
+    UI::MakePanel(badge, Badge, 32.f, false);
+    RectTransform& badgeLabel = UI::MakeRect(badge, "Label");
     badgeLabel.StretchToParent();
-    MakeLabel(badgeLabel, 30.f, MessageColor, true, false)->SetText(std::string(BadgeText));
+    UI::MakeLabel(badgeLabel, 30.f, MessageColor, true, false)->SetText(std::string(BadgeText));
 
-    RectTransform& title = MakeRect(card, "Title");
+    RectTransform& title = UI::MakeRect(card, "Title");
     PlaceBand(title, 140.f, 130.f);
-    _title = MakeLabel(title, 64.f, TitleColor, true, true);
-    RectTransform& description = MakeRect(card, "Description");
+    _title = UI::MakeLabel(title, 64.f, TitleColor, true, true);
+    RectTransform& description = UI::MakeRect(card, "Description");
     PlaceBand(description, 280.f, 110.f);
-    _description = MakeLabel(description, 38.f, MessageColor, false, true);
-    RectTransform& price = MakeRect(card, "Price");
+    _description = UI::MakeLabel(description, 38.f, MessageColor, false, true);
+    RectTransform& price = UI::MakeRect(card, "Price");
     PlaceBand(price, 400.f, 100.f);
-    _price = MakeLabel(price, 72.f, PriceColor, true, false);
-    RectTransform& message = MakeRect(card, "Message");
+    _price = UI::MakeLabel(price, 72.f, PriceColor, true, false);
+    RectTransform& message = UI::MakeRect(card, "Message");
     PlaceBand(message, 505.f, 60.f);
-    _message = MakeLabel(message, 32.f, MessageColor, false, true);
+    _message = UI::MakeLabel(message, 32.f, MessageColor, false, true);
 
     // Two rows of two: Buy | Pending over Fail | Cancel; Approve | Decline share the top row.
     const float halfStep = (ButtonSize.x + ButtonGap) * 0.5f;
@@ -166,19 +119,19 @@ void LocalStorePurchaseSheet::EnsureBuilt() {
     for (std::size_t i = 0; i < ChoiceCount; ++i) {
         const Choice choice = static_cast<Choice>(i);
         const ButtonLook& look = LookOf(choice);
-        RectTransform& rect = MakeRect(card, std::string(look.Label) + "Button");
+        RectTransform& rect = UI::MakeRect(card, std::string(look.Label) + "Button");
         rect.SetAnchors({0.5f, 0.f}, {0.5f, 0.f});
         rect.SetPivot({0.5f, 0.f});
         rect.SetSizeDelta(ButtonSize);
         rect.SetAnchoredPosition(positions[i]);
-        Image* fill = MakePanel(rect, look.Fill, ButtonRadius, true);
+        Image* fill = UI::MakePanel(rect, look.Fill, ButtonRadius, true);
         auto* button = rect.Object().AddComponent<Button>();
         button->TargetGraphic = Ref<Graphic>(fill);
-        RectTransform& label = MakeRect(rect, "Label");
+        RectTransform& label = UI::MakeRect(rect, "Label");
         label.StretchToParent();
         label.SetOffsetMin({16.f, 8.f});
         label.SetOffsetMax({-16.f, -8.f});
-        MakeLabel(label, 48.f, White, true, false)->SetText(look.Label);
+        UI::MakeLabel(label, 48.f, White, true, false)->SetText(look.Label);
         button->OnClick.Subscribe(this, [this, choice] { Answer(choice); });
         _buttons[i] = button;
     }
@@ -240,9 +193,7 @@ void LocalStorePurchaseSheet::Choose(Choice choice) {
 bool LocalStorePurchaseSheet::ButtonScreenPoint(Choice choice, Vector2& point) const {
     Button* button = ButtonFor(choice);
     if (button == nullptr || !IsShown() || !button->Object().ActiveInHierarchy()) return false;
-    RectTransform& rect = RectTransform::Of(button->Object());
-    rect.ForceUpdate();
-    return rect.GetScreenPoint(point);
+    return UI::ScreenPoint(*button, point);
 }
 
 void LocalStorePurchaseSheet::Answer(Choice choice) {

@@ -1,16 +1,12 @@
 #include "marketing/adapters/LocalStoreSettings.h"
 
+#include "marketing/adapters/SettingsFile.h"
+
 #include "platform/log/Log.h"
-#include "platform/store/SettingsStore.h"
 
 #include <nlohmann/json.hpp>
 
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <system_error>
 
 namespace KaltroGames::Marketing::InAppPurchase {
 
@@ -44,9 +40,7 @@ std::string ReadText(const Json& object, const char* key, const std::string& sou
 } // namespace
 
 std::string LocalStoreSettings::DefaultPath() {
-    if (const char* path = std::getenv(std::string(PathVariable).c_str()); path != nullptr && *path != '\0')
-        return path;
-    return Platform::SettingsStore::DataDirectory() + "/local_store.json";
+    return Marketing::SettingsFile::PathFor(PathVariable, "local_store.json");
 }
 
 std::optional<LocalStoreAnswer> LocalStoreSettings::ParseAnswer(std::string_view text) {
@@ -77,29 +71,16 @@ std::string_view LocalStoreSettings::AnswerName(LocalStoreAnswer answer) {
 }
 
 LocalStoreSettings LocalStoreSettings::LoadFromFile(const std::string& path, bool* loaded) {
-    if (loaded != nullptr) *loaded = false;
-    std::error_code error;
-    if (path.empty() || !std::filesystem::exists(path, error)) return {};
     const std::string source = "Local store settings \"" + path + "\"";
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream contents;
-    if (file) contents << file.rdbuf();
-    if (!file || file.bad()) {
-        Platform::Log::Error(source + ": the file cannot be read; the defaults are used");
-        return {};
-    }
-    if (loaded != nullptr) *loaded = true;
-    return LoadFromText(contents.str(), source);
+    const auto text = Marketing::SettingsFile::ReadText(path, source, loaded);
+    return text ? LoadFromText(*text, source) : LocalStoreSettings();
 }
 
 LocalStoreSettings LocalStoreSettings::LoadFromText(std::string_view jsonText, std::string_view sourceName) {
     LocalStoreSettings settings;
     const std::string source(sourceName);
-    const Json parsed = Json::parse(jsonText.begin(), jsonText.end(), nullptr, false);
-    if (parsed.is_discarded() || !parsed.is_object()) {
-        Platform::Log::Error(source + ": not a JSON object; the defaults are used");
-        return settings;
-    }
+    Json parsed;
+    if (!Marketing::SettingsFile::ParseObject(jsonText, source, parsed)) return settings;
     settings.InitializeDelay = ReadSeconds(parsed, "InitializeDelay", settings.InitializeDelay, source);
     settings.PendingDelay = ReadSeconds(parsed, "PendingDelay", settings.PendingDelay, source);
     settings.InitializeError = ReadText(parsed, "InitializeError", source);

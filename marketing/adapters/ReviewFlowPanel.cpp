@@ -1,20 +1,20 @@
 #include "marketing/adapters/ReviewFlowPanel.h"
 
+#include "marketing/adapters/OverlayUi.h"
+
 #include "platform/math/Color.h"
 #include "platform/render/Texture.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/text/PixelPainter.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/ui/Sprites.h"
+#include "platform/ui/Sprite.h"
 #include "platform/ui/Text.h"
 
 #include <cmath>
 #include <numbers>
 #include <string>
-#include <utility>
 
 using namespace Platform;
 
@@ -56,80 +56,48 @@ Sprite StarSprite() {
     return sprite;
 }
 
-RectTransform& MakeRect(RectTransform& parent, std::string name) {
-    SceneObject* object = SceneObject::Create(std::move(name), &parent.Object());
-    object->SetLayer(parent.Object().Layer());
-    return RectTransform::Of(*object);
-}
+using UI = Marketing::OverlayUi;
 
+// The prompt's pieces are all centred on their anchor.
 void Place(RectTransform& rect, const Vector2& anchor, const Vector2& size, const Vector2& position) {
-    rect.SetAnchors(anchor, anchor);
-    rect.SetPivot({0.5f, 0.5f});
-    rect.SetSizeDelta(size);
-    rect.SetAnchoredPosition(position);
+    UI::Place(rect, anchor, {0.5f, 0.5f}, size, position);
 }
 
+// Every text of the prompt wraps.
 Text* MakeLabel(RectTransform& rect, float size, const Color& color, bool bold) {
-    auto* label = rect.Object().AddComponent<Text>();
-    label->SetFontSize(size);
-    label->SetFontSizeRange(size * 0.5f, size);
-    label->SetAutoSize(true);
-    label->SetBold(bold);
-    label->SetWordWrap(true);
-    label->SetRichText(false);
-    label->SetAlignment(HorizontalAlignment::Center, VerticalAlignment::Middle);
-    label->SetColor(color);
-    label->RaycastTarget = false;
-    return label;
+    return UI::MakeLabel(rect, size, color, bold, true);
 }
 
 } // namespace
 
 ReviewFlowPanel::~ReviewFlowPanel() { DestroyObjects(); }
 
-void ReviewFlowPanel::DestroyObjects() {
-    for (auto& button : _buttons)
-        if (Button* b = button.Get()) b->OnClick.Unsubscribe(this);
-    if (SceneObject* root = _root.Get()) root->Destroy();
-    _root.Reset();
-}
+void ReviewFlowPanel::DestroyObjects() { UI::Destroy(_buttons, _root, this); }
 
 void ReviewFlowPanel::EnsureBuilt() {
     if (_root) return;
-    SceneObject* object = SceneObject::Create("ReviewFlowPanel");
+    SceneObject* object = UI::MakeCanvas("ReviewFlowPanel", ReferenceResolution, CanvasSortOrder);
     RectTransform& screen = RectTransform::Of(*object);
-    auto* canvas = object->AddComponent<Canvas>();
-    canvas->RenderMode = CanvasRenderMode::ScreenSpaceOverlay;
-    canvas->ScaleMode = CanvasScaleMode::ScaleWithScreenSize;
-    canvas->ReferenceResolution = ReferenceResolution;
-    canvas->MatchWidthOrHeight = 0.f;
-    canvas->SortOrder = CanvasSortOrder;
     _root = object;
 
-    RectTransform& backdrop = MakeRect(screen, "Backdrop");
+    RectTransform& backdrop = UI::MakeRect(screen, "Backdrop");
     backdrop.StretchToParent();
-    auto* dim = backdrop.Object().AddComponent<Image>();
-    dim->SetColor(Backdrop);
-    dim->RaycastTarget = true; // nothing under the prompt reacts
+    UI::MakePanel(backdrop, Backdrop, 0.f, true); // nothing under the prompt reacts
 
-    RectTransform& card = MakeRect(screen, "Card");
+    RectTransform& card = UI::MakeRect(screen, "Card");
     Place(card, {0.5f, 0.5f}, CardSize, {0.f, 0.f});
-    auto* cardImage = card.Object().AddComponent<Image>();
-    cardImage->SetSprite(Sprites::RoundedRect(CardRadius));
-    cardImage->SetType(ImageType::Sliced);
-    cardImage->SetColor(Card);
-    cardImage->RaycastTarget = true;
+    UI::MakePanel(card, Card, CardRadius, true);
 
-    RectTransform& title = MakeRect(card, "Title");
+    RectTransform& title = UI::MakeRect(card, "Title");
     Place(title, {0.5f, 1.f}, {CardSize.x - 112.f, 110.f}, {0.f, -110.f});
     MakeLabel(title, 64.f, TitleColor, true)->SetText(std::string(TitleText));
-    RectTransform& message = MakeRect(card, "Message");
+    RectTransform& message = UI::MakeRect(card, "Message");
     Place(message, {0.5f, 1.f}, {CardSize.x - 112.f, 80.f}, {0.f, -210.f});
     MakeLabel(message, 40.f, MessageColor, false)->SetText(std::string(MessageText));
 
     const float step = StarSize + StarGap;
     for (int i = 0; i < StarCount; ++i) {
-        RectTransform& rect = MakeRect(card, "Star" + std::to_string(i + 1));
+        RectTransform& rect = UI::MakeRect(card, "Star" + std::to_string(i + 1));
         Place(rect, {0.5f, 0.5f}, {StarSize, StarSize}, {step * (static_cast<float>(i) - 2.f), -20.f});
         auto* image = rect.Object().AddComponent<Image>();
         image->SetSprite(StarSprite());
@@ -141,16 +109,12 @@ void ReviewFlowPanel::EnsureBuilt() {
         _buttons[static_cast<std::size_t>(i)] = button;
     }
 
-    RectTransform& notNow = MakeRect(card, "NotNowButton");
+    RectTransform& notNow = UI::MakeRect(card, "NotNowButton");
     Place(notNow, {0.5f, 0.f}, NotNowSize, {0.f, 56.f + NotNowSize.y * 0.5f});
-    auto* fill = notNow.Object().AddComponent<Image>();
-    fill->SetSprite(Sprites::RoundedRect(40.f));
-    fill->SetType(ImageType::Sliced);
-    fill->SetColor(NotNowColor);
-    fill->RaycastTarget = true;
+    Image* fill = UI::MakePanel(notNow, NotNowColor, 40.f, true);
     auto* button = notNow.Object().AddComponent<Button>();
     button->TargetGraphic = Ref<Graphic>(fill);
-    RectTransform& label = MakeRect(notNow, "Label");
+    RectTransform& label = UI::MakeRect(notNow, "Label");
     label.StretchToParent();
     MakeLabel(label, 46.f, White, true)->SetText(std::string(NotNowText));
     button->OnClick.Subscribe(this, [this] { Answer(NotNowIndex); });
@@ -182,10 +146,7 @@ void ReviewFlowPanel::Press(int index) {
 bool ReviewFlowPanel::ButtonScreenPoint(int index, Vector2& point) const {
     if (index < 0 || index > NotNowIndex || !IsShown()) return false;
     Button* button = _buttons[static_cast<std::size_t>(index)].Get();
-    if (button == nullptr) return false;
-    RectTransform& rect = RectTransform::Of(button->Object());
-    rect.ForceUpdate();
-    return rect.GetScreenPoint(point);
+    return button != nullptr && UI::ScreenPoint(*button, point);
 }
 
 void ReviewFlowPanel::Answer(int index) {

@@ -1,15 +1,15 @@
 #include "marketing/adapters/SimulatedAdScreens.h"
 
+#include "marketing/adapters/OverlayUi.h"
+
 #include "platform/math/Color.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/ui/Sprites.h"
 #include "platform/ui/Text.h"
 
-#include <utility>
+#include <string>
 
 using namespace Platform;
 
@@ -36,63 +36,15 @@ const Color CloseOff{0.38f, 0.40f, 0.45f, 1.f};
 const Color CloseTextOn{0.10f, 0.11f, 0.14f, 1.f};
 const Color CloseTextOff{0.70f, 0.72f, 0.76f, 1.f};
 
-RectTransform& MakeRect(RectTransform& parent, std::string name) {
-    SceneObject* object = SceneObject::Create(std::move(name), &parent.Object());
-    object->SetLayer(parent.Object().Layer());
-    return RectTransform::Of(*object);
-}
-
-void Place(RectTransform& rect, const Vector2& anchor, const Vector2& size, const Vector2& position) {
-    rect.SetAnchors(anchor, anchor);
-    rect.SetPivot(anchor);
-    rect.SetSizeDelta(size);
-    rect.SetAnchoredPosition(position);
-}
-
-Image* MakePanel(RectTransform& rect, const Color& color, float radius, bool raycastTarget) {
-    auto* image = rect.Object().AddComponent<Image>();
-    if (radius > 0.f) {
-        image->SetSprite(Sprites::RoundedRect(radius));
-        image->SetType(ImageType::Sliced);
-    }
-    image->SetColor(color);
-    image->RaycastTarget = raycastTarget;
-    return image;
-}
-
-Text* MakeLabel(RectTransform& rect, float size, const Color& color, bool bold, bool wrap) {
-    auto* label = rect.Object().AddComponent<Text>();
-    label->SetFontSize(size);
-    label->SetFontSizeRange(size * 0.5f, size);
-    label->SetAutoSize(true);
-    label->SetBold(bold);
-    label->SetWordWrap(wrap);
-    label->SetRichText(false);
-    label->SetAlignment(HorizontalAlignment::Center, VerticalAlignment::Middle);
-    label->SetColor(color);
-    label->RaycastTarget = false;
-    return label;
-}
-
-SceneObject* MakeCanvas(const char* name, int sortOrder) {
-    SceneObject* object = SceneObject::Create(name);
-    RectTransform::Of(*object);
-    auto* canvas = object->AddComponent<Canvas>();
-    canvas->RenderMode = CanvasRenderMode::ScreenSpaceOverlay;
-    canvas->ScaleMode = CanvasScaleMode::ScaleWithScreenSize;
-    canvas->ReferenceResolution = ReferenceResolution;
-    canvas->MatchWidthOrHeight = 0.f;
-    canvas->SortOrder = sortOrder;
-    return object;
-}
+using UI = Marketing::OverlayUi;
 
 void MakeBadge(RectTransform& parent, const Vector2& anchor, const Vector2& position) {
-    RectTransform& badge = MakeRect(parent, "AdBadge");
-    Place(badge, anchor, {30.f, 18.f}, position);
-    MakePanel(badge, BadgeColor, 5.f, false);
-    RectTransform& label = MakeRect(badge, "Label");
+    RectTransform& badge = UI::MakeRect(parent, "AdBadge");
+    UI::Place(badge, anchor, {30.f, 18.f}, position);
+    UI::MakePanel(badge, BadgeColor, 5.f, false);
+    RectTransform& label = UI::MakeRect(badge, "Label");
     label.StretchToParent();
-    MakeLabel(label, 12.f, BadgeText, true, false)->SetText("Ad");
+    UI::MakeLabel(label, 12.f, BadgeText, true, false)->SetText("Ad");
 }
 
 } // namespace
@@ -110,41 +62,41 @@ void SimulatedAdScreens::Destroy() {
 
 void SimulatedAdScreens::EnsureBannerBuilt() {
     if (_bannerRoot) return;
-    SceneObject* object = MakeCanvas("SimulatedAdBanner", BannerSortOrder);
+    SceneObject* object = UI::MakeCanvas("SimulatedAdBanner", ReferenceResolution, BannerSortOrder);
     _bannerRoot = object;
     RectTransform& screen = RectTransform::Of(*object);
 
-    RectTransform& strip = MakeRect(screen, "Strip");
+    RectTransform& strip = UI::MakeRect(screen, "Strip");
     strip.SetAnchors({0.f, 0.f}, {1.f, 0.f});
     strip.SetPivot({0.5f, 0.f});
     strip.SetSizeDelta({0.f, BannerHeight});
     strip.SetAnchoredPosition({0.f, 0.f});
-    Image* fill = MakePanel(strip, BannerColor, 0.f, true);
+    Image* fill = UI::MakePanel(strip, BannerColor, 0.f, true);
     auto* button = strip.Object().AddComponent<Button>();
     button->TargetGraphic = Ref<Graphic>(fill);
     button->OnClick.Subscribe(this, [this] { OnTapped.Raise(Target::Banner); });
     _bannerButton = button;
 
-    RectTransform& line = MakeRect(strip, "TopLine");
+    RectTransform& line = UI::MakeRect(strip, "TopLine");
     line.SetAnchors({0.f, 1.f}, {1.f, 1.f});
     line.SetPivot({0.5f, 1.f});
     line.SetSizeDelta({0.f, 1.f});
     line.SetAnchoredPosition({0.f, 0.f});
-    MakePanel(line, BannerLine, 0.f, false);
+    UI::MakePanel(line, BannerLine, 0.f, false);
 
     MakeBadge(strip, {0.f, 0.5f}, {10.f, 0.f});
-    RectTransform& title = MakeRect(strip, "Title");
+    RectTransform& title = UI::MakeRect(strip, "Title");
     title.StretchToParent();
     title.SetOffsetMin({48.f, 25.f});
     title.SetOffsetMax({-10.f, -5.f});
-    Text* titleText = MakeLabel(title, 15.f, White, true, false);
+    Text* titleText = UI::MakeLabel(title, 15.f, White, true, false);
     titleText->SetAlignment(HorizontalAlignment::Left, VerticalAlignment::Middle);
     titleText->SetText("Test banner");
-    RectTransform& detail = MakeRect(strip, "Detail");
+    RectTransform& detail = UI::MakeRect(strip, "Detail");
     detail.StretchToParent();
     detail.SetOffsetMin({48.f, 5.f});
     detail.SetOffsetMax({-10.f, -25.f});
-    Text* detailText = MakeLabel(detail, 12.f, Faint, false, false);
+    Text* detailText = UI::MakeLabel(detail, 12.f, Faint, false, false);
     detailText->SetAlignment(HorizontalAlignment::Left, VerticalAlignment::Middle);
     detailText->SetText("Simulated ad network");
     object->SetActive(false);
@@ -152,53 +104,53 @@ void SimulatedAdScreens::EnsureBannerBuilt() {
 
 void SimulatedAdScreens::EnsureFullscreenBuilt() {
     if (_fullscreenRoot) return;
-    SceneObject* object = MakeCanvas("SimulatedAdFullscreen", FullscreenSortOrder);
+    SceneObject* object = UI::MakeCanvas("SimulatedAdFullscreen", ReferenceResolution, FullscreenSortOrder);
     _fullscreenRoot = object;
     RectTransform& screen = RectTransform::Of(*object);
 
     // The backdrop takes every tap that misses the buttons: nothing under it reacts.
-    RectTransform& backdrop = MakeRect(screen, "Backdrop");
+    RectTransform& backdrop = UI::MakeRect(screen, "Backdrop");
     backdrop.StretchToParent();
-    MakePanel(backdrop, Backdrop, 0.f, true);
+    UI::MakePanel(backdrop, Backdrop, 0.f, true);
 
     MakeBadge(screen, {0.f, 1.f}, {14.f, -22.f});
 
-    RectTransform& card = MakeRect(screen, "Card");
-    Place(card, {0.5f, 0.5f}, CardSize, {0.f, 20.f});
-    Image* cardFill = MakePanel(card, InterstitialCard, 22.f, true);
+    RectTransform& card = UI::MakeRect(screen, "Card");
+    UI::Place(card, {0.5f, 0.5f}, CardSize, {0.f, 20.f});
+    Image* cardFill = UI::MakePanel(card, InterstitialCard, 22.f, true);
     _cardFill = cardFill;
     auto* adButton = card.Object().AddComponent<Button>();
     adButton->TargetGraphic = Ref<Graphic>(cardFill);
     adButton->OnClick.Subscribe(this, [this] { OnTapped.Raise(Target::Advertisement); });
     _adButton = adButton;
 
-    RectTransform& title = MakeRect(card, "Title");
+    RectTransform& title = UI::MakeRect(card, "Title");
     title.SetAnchors({0.f, 1.f}, {1.f, 1.f});
     title.SetPivot({0.5f, 1.f});
     title.SetSizeDelta({-32.f, 80.f});
     title.SetAnchoredPosition({0.f, -40.f});
-    _title = MakeLabel(title, 28.f, White, true, true);
-    RectTransform& detail = MakeRect(card, "Detail");
+    _title = UI::MakeLabel(title, 28.f, White, true, true);
+    RectTransform& detail = UI::MakeRect(card, "Detail");
     detail.SetAnchors({0.f, 0.5f}, {1.f, 0.5f});
     detail.SetPivot({0.5f, 0.5f});
     detail.SetSizeDelta({-40.f, 64.f});
     detail.SetAnchoredPosition({0.f, 10.f});
     // Lines as given, each shrunk to the card's width when long (item names have no spaces).
-    _detail = MakeLabel(detail, 17.f, Faint, false, false);
-    RectTransform& more = MakeRect(card, "LearnMore");
+    _detail = UI::MakeLabel(detail, 17.f, Faint, false, false);
+    RectTransform& more = UI::MakeRect(card, "LearnMore");
     more.SetAnchors({0.f, 0.f}, {1.f, 0.f});
     more.SetPivot({0.5f, 0.f});
     more.SetSizeDelta({-40.f, 40.f});
     more.SetAnchoredPosition({0.f, 24.f});
-    MakeLabel(more, 15.f, White, true, false)->SetText("Tap to learn more");
+    UI::MakeLabel(more, 15.f, White, true, false)->SetText("Tap to learn more");
 
-    RectTransform& countdown = MakeRect(screen, "Countdown");
-    Place(countdown, {0.5f, 0.5f}, {300.f, 36.f}, {0.f, -185.f});
-    _countdown = MakeLabel(countdown, 18.f, White, true, false);
+    RectTransform& countdown = UI::MakeRect(screen, "Countdown");
+    UI::Place(countdown, {0.5f, 0.5f}, {300.f, 36.f}, {0.f, -185.f});
+    _countdown = UI::MakeLabel(countdown, 18.f, White, true, false);
 
-    RectTransform& close = MakeRect(screen, "CloseButton");
-    Place(close, {1.f, 1.f}, CloseSize, {-14.f, -14.f});
-    Image* closeFill = MakePanel(close, CloseOff, 18.f, true);
+    RectTransform& close = UI::MakeRect(screen, "CloseButton");
+    UI::Place(close, {1.f, 1.f}, CloseSize, {-14.f, -14.f});
+    Image* closeFill = UI::MakePanel(close, CloseOff, 18.f, true);
     _closeFill = closeFill;
     auto* closeButton = close.Object().AddComponent<Button>();
     closeButton->TargetGraphic = Ref<Graphic>(closeFill);
@@ -206,11 +158,11 @@ void SimulatedAdScreens::EnsureFullscreenBuilt() {
         if (_closeEnabled) OnTapped.Raise(Target::Close);
     });
     _closeButton = closeButton;
-    RectTransform& closeLabel = MakeRect(close, "Label");
+    RectTransform& closeLabel = UI::MakeRect(close, "Label");
     closeLabel.StretchToParent();
     closeLabel.SetOffsetMin({6.f, 4.f});
     closeLabel.SetOffsetMax({-6.f, -4.f});
-    _closeLabel = MakeLabel(closeLabel, 16.f, CloseTextOff, true, false);
+    _closeLabel = UI::MakeLabel(closeLabel, 16.f, CloseTextOff, true, false);
     object->SetActive(false);
 }
 
@@ -284,9 +236,7 @@ void SimulatedAdScreens::Press(Target target) {
 bool SimulatedAdScreens::ButtonScreenPoint(Target target, Vector2& point) const {
     Button* button = ButtonFor(target);
     if (button == nullptr || !button->Object().ActiveInHierarchy()) return false;
-    RectTransform& rect = RectTransform::Of(button->Object());
-    rect.ForceUpdate();
-    return rect.GetScreenPoint(point);
+    return UI::ScreenPoint(*button, point);
 }
 
 } // namespace KaltroGames::AdMediation

@@ -1,16 +1,13 @@
 #include "marketing/adapters/SimulatedAdServiceSettings.h"
 
+#include "marketing/adapters/SettingsFile.h"
+
 #include "platform/log/Log.h"
-#include "platform/store/SettingsStore.h"
 
 #include <nlohmann/json.hpp>
 
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <sstream>
-#include <system_error>
 
 namespace KaltroGames::AdMediation {
 
@@ -40,36 +37,21 @@ float ReadNumber(const Json& object, const char* key, float defaultValue, double
 } // namespace
 
 std::string SimulatedAdServiceSettings::DefaultPath() {
-    if (const char* path = std::getenv(std::string(PathVariable).c_str()); path != nullptr && *path != '\0')
-        return path;
-    return Platform::SettingsStore::DataDirectory() + "/ad_service.json";
+    return Marketing::SettingsFile::PathFor(PathVariable, "ad_service.json");
 }
 
 SimulatedAdServiceSettings SimulatedAdServiceSettings::LoadFromFile(const std::string& path, bool* loaded) {
-    if (loaded != nullptr) *loaded = false;
-    std::error_code error;
-    if (path.empty() || !std::filesystem::exists(path, error)) return {};
     const std::string source = "Ad service settings \"" + path + "\"";
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream contents;
-    if (file) contents << file.rdbuf();
-    if (!file || file.bad()) {
-        Platform::Log::Error(source + ": the file cannot be read; the defaults are used");
-        return {};
-    }
-    if (loaded != nullptr) *loaded = true;
-    return LoadFromText(contents.str(), source);
+    const auto text = Marketing::SettingsFile::ReadText(path, source, loaded);
+    return text ? LoadFromText(*text, source) : SimulatedAdServiceSettings();
 }
 
 SimulatedAdServiceSettings SimulatedAdServiceSettings::LoadFromText(std::string_view jsonText,
                                                                     std::string_view sourceName) {
     SimulatedAdServiceSettings settings;
     const std::string source(sourceName);
-    const Json parsed = Json::parse(jsonText.begin(), jsonText.end(), nullptr, false);
-    if (parsed.is_discarded() || !parsed.is_object()) {
-        Platform::Log::Error(source + ": not a JSON object; the defaults are used");
-        return settings;
-    }
+    Json parsed;
+    if (!Marketing::SettingsFile::ParseObject(jsonText, source, parsed)) return settings;
     constexpr double MaxSeconds = 1.0e6;
     settings.InitializeDelay = ReadNumber(parsed, "InitializeDelay", settings.InitializeDelay, 0.0, MaxSeconds, source);
     settings.LoadDelay = ReadNumber(parsed, "LoadDelay", settings.LoadDelay, 0.0, MaxSeconds, source);

@@ -5,7 +5,6 @@
 #include "core/utilities/GenericUtilities.h"
 #include "offers/panels/PopupOfferPanelLayout.h"
 #include "offers/popups/NewNumberPopupOffer.h"
-#include "platform/ui/Text.h"
 
 void NewNumberPopupOfferPanel::OnInitialize() { NewNumberPopupOffer = dynamic_cast<::NewNumberPopupOffer*>(PopupOffer); }
 
@@ -21,11 +20,10 @@ int NewNumberPopupOfferPanel::OfferPrice() const {
                                             "NewNumberPopupOfferMultiplyOperationGoldPriceList");
 }
 
-void NewNumberPopupOfferPanel::OnShown() {
-    UpdatePrice(OfferPrice());
-    if (Platform::Text* text = valueText.Get(); text != nullptr && NewNumberPopupOffer != nullptr)
-        text->SetText(GameplayController::GetOperationString(NewNumberPopupOffer->OfferedOperation,
-                                                             NewNumberPopupOffer->OfferedLevel));
+std::optional<std::string> NewNumberPopupOfferPanel::OfferValueText() const {
+    if (NewNumberPopupOffer == nullptr) return std::nullopt;
+    return GameplayController::GetOperationString(NewNumberPopupOffer->OfferedOperation,
+                                                  NewNumberPopupOffer->OfferedLevel);
 }
 
 NewNumberPopupOfferPanel* NewNumberPopupOfferPanel::Create(Platform::RectTransform& parent, PopupDisplayStyle style) {

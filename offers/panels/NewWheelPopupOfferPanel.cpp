@@ -6,7 +6,6 @@
 #include "core/utilities/GenericUtilities.h"
 #include "offers/panels/PopupOfferPanelLayout.h"
 #include "offers/popups/NewWheelPopupOffer.h"
-#include "platform/ui/Text.h"
 #include "stages/wheel/WheelSystemManager.h"
 
 void NewWheelPopupOfferPanel::OnInitialize() { NewWheelPopupOffer = dynamic_cast<::NewWheelPopupOffer*>(PopupOffer); }
@@ -17,11 +16,10 @@ int NewWheelPopupOfferPanel::OfferPrice() const {
                                             NewWheelPopupOffer->OfferedLevel, "NewWheelPopupOfferGoldPriceList");
 }
 
-void NewWheelPopupOfferPanel::OnShown() {
-    UpdatePrice(OfferPrice());
-    if (Platform::Text* text = valueText.Get(); text != nullptr && NewWheelPopupOffer != nullptr)
-        text->SetText(std::to_string(
-            Kaltro::Tallix::WheelSystem::WheelSystemManager::GetWheelNumberFromLevel(NewWheelPopupOffer->OfferedLevel)));
+std::optional<std::string> NewWheelPopupOfferPanel::OfferValueText() const {
+    if (NewWheelPopupOffer == nullptr) return std::nullopt;
+    return std::to_string(
+        Kaltro::Tallix::WheelSystem::WheelSystemManager::GetWheelNumberFromLevel(NewWheelPopupOffer->OfferedLevel));
 }
 
 NewWheelPopupOfferPanel* NewWheelPopupOfferPanel::Create(Platform::RectTransform& parent, PopupDisplayStyle style) {

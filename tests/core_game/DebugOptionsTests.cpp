@@ -21,24 +21,16 @@
 #include "platform/time/Time.h"
 #include "stages/mine/MineLiveEventManager.h"
 #include "tests/core_game/FakeGameplayController.h"
-#include "tests/support/GameManagerFixture.h"
+#include "tests/core_game/GameManagerSceneFixture.h"
 
 using namespace Platform;
 
 namespace {
 
-class DebugOptionsTest : public GameManagerFixture {
+class DebugOptionsTest : public GameManagerSceneFixture {
 protected:
     void SetUp() override {
-        GameManagerFixture::SetUp();
-        Time::SetTimeScale(1.f);
-        DebugConsole::ResetForTests();
-        config = GameConfigs();
-        config.LevelUpPriceMultiplier = {1000, 2000, 3000};
-        config.NextMapMultiplierDataForTransferedMoney = "";
-        config.StartingMoney = 0;
-        config.BonusLevelStartAfterIndex = -1;
-        config.EnableMineLiveEvent = false;
+        GameManagerSceneFixture::SetUp();
         config.EnableDebugConsole = true;
     }
     void TearDown() override {
@@ -46,23 +38,9 @@ protected:
         DebugConsole::ResetForTests();
         GameManagerFixture::TearDown();
     }
-    void StartGame() {
-        SceneObject* root = SceneObject::Create("Game");
-        controller = root->AddComponent<GameplayController>();
-        manager = root->AddComponent<GameManager>();
-        manager->gameplayController = controller;
-        manager->gameConfigs = &config;
-        manager->disableRemoteConfig = true;
-        FrameLoop::RunFrame(1.0 / 60.0);
-        manager->InitializeAfterLoading();
-        manager->PrepareGameplay();
-    }
     static bool Invoke(std::string_view category, std::string_view name) {
         return DebugConsole::Invoke(category, name);
     }
-
-    GameplayController* controller = nullptr;
-    GameManager* manager = nullptr;
 };
 
 TEST_F(DebugOptionsTest, StartingTheConsoleListsEveryOptionInItsCategory) {

@@ -35,30 +35,22 @@
 #include "platform/tween/Tweens.h"
 #include "stages/mine/MineLiveEventManager.h"
 #include "tests/core_game/FakeGameplayController.h"
-#include "tests/support/GameManagerFixture.h"
+#include "tests/core_game/GameManagerSceneFixture.h"
 
 using namespace Platform;
 namespace Marketing = KaltroGames::Marketing;
 
 namespace {
 
-class GameManagerTest : public GameManagerFixture {
+class GameManagerTest : public GameManagerSceneFixture {
 protected:
     // The fixture's facade logs at info level: those lines carry the analytics calls.
     void SetUp() override {
-        GameManagerFixture::SetUp();
-        Time::SetTimeScale(1.f);
-        DebugConsole::ResetForTests();
+        GameManagerSceneFixture::SetUp();
         Audio::ResetForTests();
         Haptics::ResetForTests();
         Haptics::SetPlayer([this](HapticPreset preset) { haptics.push_back(preset); });
         _oneShot = Audio::OnOneShot().Subscribe([this](const AudioClip& clip, float) { sounds.push_back(clip.Name()); });
-        config = GameConfigs();
-        config.LevelUpPriceMultiplier = {1000, 2000, 3000};
-        config.NextMapMultiplierDataForTransferedMoney = "";
-        config.StartingMoney = 0;
-        config.BonusLevelStartAfterIndex = -1;
-        config.EnableMineLiveEvent = false;
         config.GrinderTransactionSendEventInterval = 60.f;
         config.SoundIntervalLimit = 0.1f;
         config.HapticIntervalLimit = 0.15f;
@@ -69,24 +61,12 @@ protected:
         GameManagerFixture::TearDown();
     }
 
-    // The scene's two objects; the first frame runs the manager's start-up.
-    void CreateScene() {
-        SceneObject* root = SceneObject::Create("Game");
-        controller = root->AddComponent<GameplayController>();
-        manager = root->AddComponent<GameManager>();
-        manager->gameplayController = controller;
-        manager->gameConfigs = &config;
-        manager->disableRemoteConfig = true;
+    // The scene's two objects, the manager's state changes recorded.
+    void CreateScene() override {
+        GameManagerSceneFixture::CreateScene();
         manager->OnGameStateChanged.Subscribe([this](GameState from, GameState to) { states.emplace_back(from, to); });
     }
     void Frame(double seconds = 1.0 / 60.0) { FrameLoop::RunFrame(seconds); }
-    // First frame, loading finished, first map prepared.
-    void StartGame() {
-        CreateScene();
-        Frame();
-        manager->InitializeAfterLoading();
-        manager->PrepareGameplay();
-    }
     int Balance() const { return manager->PlayerWallet->CurrencyAmount(); }
     void SetBalance(int amount) const { manager->PlayerWallet->SetExactCurrency(amount); }
     // Wins the current map and moves on (as the finish-success screen does).
@@ -95,8 +75,6 @@ protected:
         manager->FullyFinishGameplay(true);
     }
 
-    GameplayController* controller = nullptr;
-    GameManager* manager = nullptr;
     std::vector<std::pair<GameState, GameState>> states;
     std::vector<std::string> sounds;
     std::vector<HapticPreset> haptics;

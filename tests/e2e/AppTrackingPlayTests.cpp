@@ -39,16 +39,6 @@ UIManager* Ui() { return UIManager::Instance; }
 GameplayPanel* Gameplay() { return Ui() != nullptr ? Ui()->gameplayPanel.Get() : nullptr; }
 FinishSuccessPanel* FinishSuccess() { return Ui() != nullptr ? Ui()->finishSuccessPanel.Get() : nullptr; }
 
-bool OnNormalMap() {
-    return GameManager::Instance != nullptr && GameManager::Instance->CurrentGameState == GameState::Gameplay &&
-           Gameplay() != nullptr && Gameplay()->IsShown() && GameSession::CurrentMap() != nullptr;
-}
-
-Vector2 ScreenPointOf(Platform::SceneObject& object) {
-    Vector2 corners[4];
-    if (!Platform::RectTransform::Of(object).GetScreenCorners(corners)) return {};
-    return (corners[0] + corners[2]) * 0.5f;
-}
 
 ReviewFlowPanel* ReviewPanel() {
     auto* native = MarketingManager::Native();
@@ -81,16 +71,16 @@ protected:
         }
         const int index = GameManager::LinearLevelIndex();
         Platform::ScriptedInput tapNext;
-        tapNext.Tap(ScreenPointOf(next->button->Object())).Wait(2);
+        tapNext.Tap(GameSession::MiddleOnScreen(next->button->Object())).Wait(2);
         if (!GameSession::Play(tapNext)) return false;
         if (!GameSession::RunUntil([] { return FinishSuccess() != nullptr && FinishSuccess()->IsShown(); }, 5.0)) {
             ADD_FAILURE() << "the finish screen does not show";
             return false;
         }
         Platform::ScriptedInput tapContinue;
-        tapContinue.Wait(30).Tap(ScreenPointOf(FinishSuccess()->continueButton->Object())).Wait(2);
+        tapContinue.Wait(30).Tap(GameSession::MiddleOnScreen(FinishSuccess()->continueButton->Object())).Wait(2);
         if (!GameSession::Play(tapContinue)) return false;
-        if (!GameSession::RunUntil([] { return OnNormalMap() || ReviewPanelShown(); }, 10.0)) {
+        if (!GameSession::RunUntil([] { return GameSession::OnNormalMap() || ReviewPanelShown(); }, 10.0)) {
             ADD_FAILURE() << "not back in play after CONTINUE";
             return false;
         }
@@ -105,7 +95,7 @@ TEST_F(AppTrackingPlay, MapMilestonesAreSentOnceAndTheReviewPromptComesAtMapFive
     ASSERT_TRUE(_session.Start("app_tracking",
                                {{"LinearLevelIndex", 2}, {"PlayerCurrencyAmount", 2000000000}, {"IsTutorialCompleted", 1}},
                                {}, R"({"BonusLevelStartAfterIndex": -1, "EnableMineLiveEvent": false})"));
-    ASSERT_TRUE(GameSession::RunUntil(OnNormalMap, 10.0)) << "map 3 after the loading screen";
+    ASSERT_TRUE(GameSession::RunUntil(GameSession::OnNormalMap, 10.0)) << "map 3 after the loading screen";
     ASSERT_EQ(GameManager::ReadableLinearLevelIndex(), 3);
     EXPECT_EQ(SettingsStore::GetInt("AppTrackingLevelCompleted_3", 0), 0);
 
@@ -136,7 +126,7 @@ TEST_F(AppTrackingPlay, MapMilestonesAreSentOnceAndTheReviewPromptComesAtMapFive
     ASSERT_TRUE(FinishThisMap()) << "map 5 finished";
     EXPECT_FALSE(GameSession::RunUntil(ReviewPanelShown, 2.0));
     ASSERT_TRUE(_session.Restart(1.0));
-    ASSERT_TRUE(GameSession::RunUntil(OnNormalMap, 10.0));
+    ASSERT_TRUE(GameSession::RunUntil(GameSession::OnNormalMap, 10.0));
     ASSERT_TRUE(FinishThisMap()) << "map 6 finished after the restart";
     EXPECT_FALSE(GameSession::RunUntil(ReviewPanelShown, 2.0));
     lines = _session.AnalyticsLines();

@@ -49,16 +49,6 @@ StoragePanel* Storage() { return dynamic_cast<StoragePanel*>(Gameplay()->storage
 StorageSlotController* StorageCell(int i) { return Storage()->slotManager->CellAt(i); }
 SceneGameplayServices* Services() { return GameSession::Services(); }
 int Money() { return GameManager::Instance->PlayerWallet->CurrencyAmount(); }
-Vector2 ScreenPointOf(Platform::SceneObject& object) {
-    Vector2 point;
-    Platform::RectTransform::Of(object).GetScreenPoint(point);
-    return point;
-}
-bool Tap(Vector2 at) {
-    Platform::ScriptedInput tap;
-    tap.Tap(at).Wait(3);
-    return GameSession::Play(tap);
-}
 bool Drag(Vector2 from, Vector2 to) {
     Platform::ScriptedInput drag;
     drag.Press(from).Wait(2).DragTo(to, 14).Wait(1).Release().Wait(2);
@@ -98,16 +88,17 @@ TEST_F(FirstSession, TutorialStorageGiftBoxGoldAndMysteryBox) {
     AddNumberButton* buy = Board()->addNumberButton.Get();
     const int price = buy->Price;
     ASSERT_TRUE(GameSession::RunUntil([&] { return Money() >= price; }, 120.0)) << "money for a piece";
-    ASSERT_TRUE(Tap(ScreenPointOf(buy->addNumberButton->Object())));
+    ASSERT_TRUE(GameSession::Tap(GameSession::ScreenPointOf(buy->addNumberButton->Object())));
     BoardSlotControllerBase* bought = PlayerPieceCell();
     ASSERT_NE(bought, nullptr) << "the bought piece is on the board";
 
     // Open the storage and drag the piece into its first free cell.
     Platform::Button* storageButton = Gameplay()->storageButton.Get();
     ASSERT_TRUE(storageButton->Object().ActiveInHierarchy());
-    ASSERT_TRUE(Tap(ScreenPointOf(storageButton->Object())));
+    ASSERT_TRUE(GameSession::Tap(GameSession::ScreenPointOf(storageButton->Object())));
     ASSERT_TRUE(Storage()->IsShown());
-    ASSERT_TRUE(Drag(ScreenPointOf(bought->ActiveDraggableObject->Object()), ScreenPointOf(StorageCell(0)->Object())));
+    ASSERT_TRUE(Drag(GameSession::ScreenPointOf(bought->ActiveDraggableObject->Object()),
+                     GameSession::ScreenPointOf(StorageCell(0)->Object())));
     ASSERT_NE(StorageCell(0)->ActiveDraggableObject.Get(), nullptr) << "the piece is in the storage";
     const std::string stored = SettingsStore::GetString("LastSavedStorageOperatorData", "");
     EXPECT_EQ(stored.rfind("110#", 0), 0u) << stored;
@@ -117,10 +108,10 @@ TEST_F(FirstSession, TutorialStorageGiftBoxGoldAndMysteryBox) {
     StorageSlotController* moneyCell = StorageCell(1);
     ASSERT_EQ(moneyCell->GetSlotState(), SlotState::Buyable);
     ASSERT_TRUE(GameSession::RunUntil([&] { return Money() >= moneyCell->BuyPrice; }, 300.0)) << "money for a cell";
-    ASSERT_TRUE(Tap(ScreenPointOf(moneyCell->Object())));
+    ASSERT_TRUE(GameSession::Tap(GameSession::ScreenPointOf(moneyCell->Object())));
     EXPECT_EQ(moneyCell->GetSlotState(), SlotState::Acquired);
     EXPECT_EQ(SettingsStore::GetString("AcquiredStorageSlotsSaveData", ""), "110#0_1_2_4");
-    ASSERT_TRUE(Tap(ScreenPointOf(Storage()->closeButton->Object())));
+    ASSERT_TRUE(GameSession::Tap(GameSession::ScreenPointOf(Storage()->closeButton->Object())));
     ASSERT_FALSE(Storage()->IsShown());
 
     // A gift box comes onto a free socket; taps on it break it.
@@ -131,7 +122,7 @@ TEST_F(FirstSession, TutorialStorageGiftBoxGoldAndMysteryBox) {
         GiftBoxController* box = gifts->ActiveGiftBoxController.Get();
         if (box == nullptr) break;
         const Platform::Vector3 p = Platform::Camera::Main()->WorldToScreenPoint(box->GetTransform().Position());
-        ASSERT_TRUE(Tap({p.x, p.y}));
+        ASSERT_TRUE(GameSession::Tap({p.x, p.y}));
     }
     EXPECT_EQ(SettingsStore::GetInt("GiftBoxSaveData", 0), 1) << "one gift box broken";
     // Its reward: one of the timed boosts, started with its gift duration (10 s as shipped).
@@ -150,7 +141,7 @@ TEST_F(FirstSession, TutorialStorageGiftBoxGoldAndMysteryBox) {
     const int piecesBefore = Cells()->GetActiveBoardSlotCount();
     auto* ads = KaltroGames::Marketing::MarketingManager::Ads();
     ASSERT_TRUE(GameSession::RunUntil([&] { return ads->IsRewardedAdsReady(); }, 30.0)) << "a rewarded advertisement ready";
-    ASSERT_TRUE(Tap(ScreenPointOf(boxCell->Object())));
+    ASSERT_TRUE(GameSession::Tap(GameSession::ScreenPointOf(boxCell->Object())));
     ASSERT_TRUE(GameSession::RunUntil([&] { return ads->RewardedPanel().IsShown(); }, 5.0)) << "the test rewarded panel";
     ads->RewardedPanel().GetReward();
     ASSERT_TRUE(GameSession::RunUntil([&] { return mystery->Box() == nullptr; }, 2.0)) << "the box opened";

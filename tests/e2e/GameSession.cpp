@@ -13,6 +13,7 @@
 #include "tests/support/LoopbackHttpServer.h"
 #include "app/GameScene.h"
 #include "core/game/GameManager.h"
+#include "core/game/GameState.h"
 #include "core/gameplay/GameplayController.h"
 #include "core/gameplay/SceneGameplayServices.h"
 #include "core/maps/LevelManager.h"
@@ -179,6 +180,47 @@ Level* GameSession::CurrentMap() {
     GameplayController* controller = manager->gameplayController.Get();
     if (controller == nullptr || controller->levelManager == nullptr) return nullptr;
     return controller->levelManager->CurrentLevelInstanceAsLevel;
+}
+
+GameplayController* GameSession::Controller() {
+    return GameManager::Instance != nullptr ? GameManager::Instance->gameplayController.Get() : nullptr;
+}
+
+Kaltro::Tallix::WheelSystem::WheelSystemManager* GameSession::Wheels() {
+    SceneGameplayServices* services = Services();
+    return services != nullptr ? services->wheelSystemManager : nullptr;
+}
+
+GameplayPanel* GameSession::Gameplay() {
+    return UIManager::Instance != nullptr ? UIManager::Instance->gameplayPanel.Get() : nullptr;
+}
+
+BoardPanel* GameSession::Board() {
+    GameplayPanel* panel = Gameplay();
+    return panel != nullptr ? panel->boardPanel.Get() : nullptr;
+}
+
+bool GameSession::OnNormalMap() {
+    return GameManager::Instance != nullptr && GameManager::Instance->CurrentGameState == GameState::Gameplay &&
+           Gameplay() != nullptr && Gameplay()->IsShown() && CurrentMap() != nullptr;
+}
+
+Platform::Vector2 GameSession::ScreenPointOf(Platform::SceneObject& object) {
+    Platform::Vector2 point;
+    Platform::RectTransform::Of(object).GetScreenPoint(point);
+    return point;
+}
+
+Platform::Vector2 GameSession::MiddleOnScreen(Platform::SceneObject& object) {
+    Platform::Vector2 corners[4];
+    if (!Platform::RectTransform::Of(object).GetScreenCorners(corners)) return {};
+    return (corners[0] + corners[2]) * 0.5f;
+}
+
+bool GameSession::Tap(Platform::Vector2 at) {
+    Platform::ScriptedInput tap;
+    tap.Tap(at).Wait(3);
+    return Play(tap);
 }
 
 bool GameSession::RunUntil(const std::function<bool()>& condition, double seconds) {

@@ -17,10 +17,19 @@
 #include <utility>
 #include <vector>
 
+#include "platform/math/Vector2.h"
+
 namespace Platform {
+class SceneObject;
 class ScriptedInput;
+} // namespace Platform
+namespace Kaltro::Tallix::WheelSystem {
+class WheelSystemManager;
 }
 
+class BoardPanel;
+class GameplayController;
+class GameplayPanel;
 class Level;
 class LoopbackHttpServer;
 class SceneGameplayServices;
@@ -80,6 +89,21 @@ public:
     static SceneGameplayServices* Services();
     // The map being played; null outside a normal map.
     static Level* CurrentMap();
+    // The game manager's gameplay controller, the wheel stage's manager, the gameplay screen and
+    // its board panel; null before they exist.
+    static GameplayController* Controller();
+    static Kaltro::Tallix::WheelSystem::WheelSystemManager* Wheels();
+    static GameplayPanel* Gameplay();
+    static BoardPanel* Board();
+    // A normal map is played on the gameplay screen.
+    static bool OnNormalMap();
+
+    // A widget's point on the screen (its pivot).
+    static Platform::Vector2 ScreenPointOf(Platform::SceneObject& object);
+    // The middle of a widget on the screen (the origin when it has no corners there).
+    static Platform::Vector2 MiddleOnScreen(Platform::SceneObject& object);
+    // A tap at the point, three frames held; false when it did not finish.
+    static bool Tap(Platform::Vector2 at);
 
 private:
     bool StartEngine();

@@ -42,19 +42,9 @@ FinishSuccessPanel* FinishSuccess() { return UIManager::Instance->finishSuccessP
 PlayerWallet& Money() { return *GameManager::Instance->PlayerWallet; }
 NextMapAchievementButton* TaskButton() { return Gameplay()->nextMapAchievementButton.Get(); }
 NextMapAchievementPopup* TaskPopup() { return Gameplay()->nextMapAchievementPopup.Get(); }
-bool OnNormalMap() {
-    return GameManager::Instance != nullptr && GameManager::Instance->CurrentGameState == GameState::Gameplay &&
-           Gameplay() != nullptr && Gameplay()->IsShown() && GameSession::CurrentMap() != nullptr;
-}
-// The middle of a widget on the screen.
-Vector2 ScreenPointOf(Platform::SceneObject& object) {
-    Vector2 corners[4];
-    if (!Platform::RectTransform::Of(object).GetScreenCorners(corners)) return {};
-    return (corners[0] + corners[2]) * 0.5f;
-}
 bool Tap(Platform::SceneObject& object) {
     Platform::ScriptedInput tap;
-    tap.Tap(ScreenPointOf(object)).Wait(3);
+    tap.Tap(GameSession::MiddleOnScreen(object)).Wait(3);
     return GameSession::Play(tap);
 }
 bool HasLine(const std::vector<std::string>& lines, std::initializer_list<const char*> parts) {
@@ -76,7 +66,7 @@ protected:
         // apply once per process: ctest runs each test case in its own).
         ASSERT_TRUE(_session.Start("next_map_tasks", {{"IsTutorialCompleted", 1}}, {},
                                    R"({"NextMapBehaviourType": 1, "NextMapAchievementsPerLevel": "4*2", "WheelSystemEnabled": false})"));
-        ASSERT_TRUE(GameSession::RunUntil(OnNormalMap, 10.0)) << "the first map after the loading screen";
+        ASSERT_TRUE(GameSession::RunUntil(GameSession::OnNormalMap, 10.0)) << "the first map after the loading screen";
     }
     void TearDown() override { _session.Stop(); }
     GameSession _session;
@@ -123,7 +113,7 @@ TEST_F(NextMapTasksSession, TheTaskPopupOpensTheWayToMapTwoWherePreviousEarnings
     wait.Wait(30);
     ASSERT_TRUE(GameSession::Play(wait));
     ASSERT_TRUE(Tap(FinishSuccess()->continueButton->Object()));
-    ASSERT_TRUE(GameSession::RunUntil(OnNormalMap, 10.0)) << "map 2";
+    ASSERT_TRUE(GameSession::RunUntil(GameSession::OnNormalMap, 10.0)) << "map 2";
     EXPECT_EQ(GameManager::LinearLevelIndex(), 1);
     ASSERT_TRUE(GameSession::RunUntil([] { return Gameplay()->DelayedShowCount() >= 2; }, 1.0));
     EXPECT_TRUE(SettingsStore::HasKey("MoneyTransferedAtLastMapChange")) << "the carried money is stored";

@@ -44,19 +44,9 @@ BoardPanel* Board() { return UIManager::Instance->gameplayPanel->boardPanel.Get(
 int Pieces() { return Board()->boardSlotManager->GetActiveBoardSlotCount(); }
 SimulatedAdMediationService& Service() { return SimulatedAdMediationService::Instance(); }
 
-Vector2 ScreenPointOf(Platform::SceneObject& object) {
-    Vector2 point;
-    Platform::RectTransform::Of(object).GetScreenPoint(point);
-    return point;
-}
-bool Tap(Vector2 at) {
-    Platform::ScriptedInput tap;
-    tap.Tap(at).Wait(3);
-    return GameSession::Play(tap);
-}
 bool TapScreen(SimulatedAdScreens::Target target) {
     Vector2 point;
-    return Service().Screens().ButtonScreenPoint(target, point) && Tap(point);
+    return Service().Screens().ButtonScreenPoint(target, point) && GameSession::Tap(point);
 }
 int CountLines(const std::vector<std::string>& lines, const char* part) {
     int count = 0;
@@ -90,7 +80,8 @@ protected:
         Platform::Button* watch = random->currencyOrRewardedButton->rewardedPart.button.Get();
         if (!GameSession::RunUntil([&] { return watch->IsInteractable() && watch->Object().ActiveInHierarchy(); }, 60.0))
             return ::testing::AssertionFailure() << "the watch part never became usable";
-        if (!Tap(ScreenPointOf(watch->Object()))) return ::testing::AssertionFailure() << "the tap did not play";
+        if (!GameSession::Tap(GameSession::ScreenPointOf(watch->Object())))
+            return ::testing::AssertionFailure() << "the tap did not play";
         return ::testing::AssertionSuccess();
     }
 
@@ -114,7 +105,7 @@ TEST_F(PublisherAdsPlay, WatchedToTheEndBuysThePieceSkippedOrFailedBuysNothing) 
     Platform::Button* add = Board()->addNumberButton->addNumberButton.Get();
     ASSERT_TRUE(GameSession::RunUntil([&] { return add->IsInteractable(); }, 5.0));
     const int empty = Pieces();
-    ASSERT_TRUE(Tap(ScreenPointOf(add->Object())));
+    ASSERT_TRUE(GameSession::Tap(GameSession::ScreenPointOf(add->Object())));
     ASSERT_EQ(Pieces(), empty + 1) << "a piece bought with money";
 
     // Watched to the end: the reward buys the offered piece.

@@ -46,17 +46,6 @@ using Kaltro::Tallix::WheelSystem::WheelTutorialControllerPanel;
 using Platform::SettingsStore;
 using Step = WheelTutorialControllerPanel::TutorialState;
 
-GameplayController* Controller() {
-    return GameManager::Instance != nullptr ? GameManager::Instance->gameplayController.Get() : nullptr;
-}
-WheelSystemManager* Wheels() {
-    SceneGameplayServices* services = GameSession::Services();
-    return services != nullptr ? services->wheelSystemManager : nullptr;
-}
-BoardPanel* Board() {
-    GameplayPanel* panel = UIManager::Instance != nullptr ? UIManager::Instance->gameplayPanel.Get() : nullptr;
-    return panel != nullptr ? panel->boardPanel.Get() : nullptr;
-}
 PlayerWallet* Money() { return GameManager::Instance != nullptr ? GameManager::Instance->PlayerWallet.get() : nullptr; }
 WheelTutorialControllerPanel* WheelTutorial() { return Platform::Scene::FindComponent<WheelTutorialControllerPanel>(true); }
 WheelSystemUIPanel* Hud() { return Platform::Scene::FindComponent<WheelSystemUIPanel>(true); }
@@ -114,18 +103,21 @@ TEST_F(WheelHudPlay, AFirstTimePlayerFollowsTheWheelTutorialBuysAWheelAndGoesBac
     ASSERT_TRUE(GameSession::PlayFirstPlayTutorial());
     ASSERT_TRUE(GameSession::RunUntil(
         [] {
-            return GameManager::Instance->CurrentGameState == GameState::Gameplay && Board() != nullptr &&
-                   Board()->wheelSystemButton.Get() != nullptr && Tappable(Board()->wheelSystemButton.Get()) &&
-                   UIManager::Instance->loadingPanel && !UIManager::Instance->loadingPanel->IsShown();
+            return GameManager::Instance->CurrentGameState == GameState::Gameplay && GameSession::Board() != nullptr &&
+                   GameSession::Board()->wheelSystemButton.Get() != nullptr &&
+                   Tappable(GameSession::Board()->wheelSystemButton.Get()) && UIManager::Instance->loadingPanel &&
+                   !UIManager::Instance->loadingPanel->IsShown();
         },
         30.0))
         << "the board's wheel button after the first-play tutorial: state "
         << static_cast<int>(GameManager::Instance->CurrentGameState) << ", button "
-        << (Board() != nullptr && Board()->wheelSystemButton.Get() != nullptr
-                ? (Board()->wheelSystemButton->Object().ActiveInHierarchy() ? "shown" : "hidden")
+        << (GameSession::Board() != nullptr && GameSession::Board()->wheelSystemButton.Get() != nullptr
+                ? (GameSession::Board()->wheelSystemButton->Object().ActiveInHierarchy() ? "shown" : "hidden")
                 : "none")
-        << (Board() != nullptr && Tappable(Board()->wheelSystemButton.Get()) ? ", tappable" : ", not tappable");
-    WheelSystemManager* wheels = Wheels();
+        << (GameSession::Board() != nullptr && Tappable(GameSession::Board()->wheelSystemButton.Get())
+                ? ", tappable"
+                : ", not tappable");
+    WheelSystemManager* wheels = GameSession::Wheels();
     ASSERT_NE(wheels, nullptr);
     ASSERT_TRUE(wheels->IsWheelSystemEnabled());
     WheelTutorialControllerPanel* tutorial = WheelTutorial();
@@ -136,11 +128,11 @@ TEST_F(WheelHudPlay, AFirstTimePlayerFollowsTheWheelTutorialBuysAWheelAndGoesBac
     EXPECT_EQ(SettingsStore::GetInt("IsWheelTutorialCompleted", 0), 0);
 
     // Into the stage: the tutorial starts with its first step and the HUD's other controls locked.
-    ASSERT_TRUE(Tap(Board()->wheelSystemButton.Get()));
+    ASSERT_TRUE(Tap(GameSession::Board()->wheelSystemButton.Get()));
     const float stageHeight = wheels->cameraPoint->GetTransform().Position().y;
     ASSERT_TRUE(GameSession::RunUntil(
         [&] {
-            return Controller()->CurrentStage == GameplayStage::Wheel &&
+            return GameSession::Controller()->CurrentStage == GameplayStage::Wheel &&
                    std::fabs(Platform::Camera::Main()->GetTransform().Position().y - stageHeight) < 0.01f;
         },
         3.0));
@@ -229,7 +221,7 @@ TEST_F(WheelHudPlay, AFirstTimePlayerFollowsTheWheelTutorialBuysAWheelAndGoesBac
     // Back to the main stage.
     ASSERT_TRUE(Tappable(hud->backToGameButton.Get()));
     ASSERT_TRUE(Tap(hud->backToGameButton.Get()));
-    ASSERT_TRUE(GameSession::RunUntil([] { return Controller()->CurrentStage == GameplayStage::Numbo; }, 3.0))
+    ASSERT_TRUE(GameSession::RunUntil([] { return GameSession::Controller()->CurrentStage == GameplayStage::Numbo; }, 3.0))
         << [&] {
                Platform::Vector2 p;
                Platform::RectTransform::Of(hud->backToGameButton->Object()).GetScreenPoint(p);
@@ -243,10 +235,10 @@ TEST_F(WheelHudPlay, AFirstTimePlayerFollowsTheWheelTutorialBuysAWheelAndGoesBac
                std::string tail;
                const std::vector<std::string> all = _session.AnalyticsLines();
                for (size_t i = all.size() > 6 ? all.size() - 6 : 0; i < all.size(); ++i) tail += all[i] + "\n";
-               return tail + "stage " + std::to_string(static_cast<int>(Controller()->CurrentStage)) + ", over " +
+               return tail + "stage " + std::to_string(static_cast<int>(GameSession::Controller()->CurrentStage)) + ", over " +
                       std::to_string(over) + " " + path;
            }();
-    EXPECT_EQ(Controller()->CalculateStartNumber(), 3) << "1 + the level-2 wheel's 2";
+    EXPECT_EQ(GameSession::Controller()->CalculateStartNumber(), 3) << "1 + the level-2 wheel's 2";
 
     ASSERT_TRUE(GameSession::RunUntil(
         [&] {

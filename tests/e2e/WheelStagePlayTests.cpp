@@ -50,18 +50,7 @@ namespace {
 using Platform::SettingsStore;
 using Kaltro::Tallix::WheelSystem::WheelSystemManager;
 
-GameplayController* Controller() {
-    return GameManager::Instance != nullptr ? GameManager::Instance->gameplayController.Get() : nullptr;
-}
-WheelSystemManager* Wheels() {
-    SceneGameplayServices* services = GameSession::Services();
-    return services != nullptr ? services->wheelSystemManager : nullptr;
-}
-BoardPanel* Board() {
-    GameplayPanel* panel = UIManager::Instance != nullptr ? UIManager::Instance->gameplayPanel.Get() : nullptr;
-    return panel != nullptr ? panel->boardPanel.Get() : nullptr;
-}
-int NextBallStart() { return Controller()->CalculateStartNumber(); }
+int NextBallStart() { return GameSession::Controller()->CalculateStartNumber(); }
 // The first spout's tap multiplier (1 without a map or spout).
 float SpoutTapMultiplier() {
     Level* map = GameSession::CurrentMap();
@@ -98,12 +87,13 @@ TEST_F(WheelStagePlay, ThePlayerMergesABoardWheelIntoTheGridAndTapsTheStage) {
     ASSERT_TRUE(GameSession::RunUntil(
         [] {
             return GameManager::Instance != nullptr && GameManager::Instance->CurrentGameState == GameState::Gameplay &&
-                   GameSession::CurrentMap() != nullptr && Board() != nullptr && Board()->wheelSystemButton.Get() != nullptr &&
-                   Board()->wheelSystemButton->Object().ActiveInHierarchy();
+                   GameSession::CurrentMap() != nullptr && GameSession::Board() != nullptr &&
+                   GameSession::Board()->wheelSystemButton.Get() != nullptr &&
+                   GameSession::Board()->wheelSystemButton->Object().ActiveInHierarchy();
         },
         30.0))
         << "the first map with the board's wheel button";
-    WheelSystemManager* wheels = Wheels();
+    WheelSystemManager* wheels = GameSession::Wheels();
     ASSERT_NE(wheels, nullptr);
     ASSERT_TRUE(wheels->IsWheelSystemEnabled()) << "switched on by the remote values";
     EXPECT_EQ(SettingsStore::GetInt("IsWheelSystemEverEnabled", 0), 1);
@@ -117,14 +107,14 @@ TEST_F(WheelStagePlay, ThePlayerMergesABoardWheelIntoTheGridAndTapsTheStage) {
     // The loading screen covers the game for its first seconds.
     ASSERT_TRUE(GameSession::RunUntil(
         [] { return UIManager::Instance->loadingPanel && !UIManager::Instance->loadingPanel->IsShown(); }, 10.0));
-    ASSERT_TRUE(Tap(Board()->wheelSystemButton.Get())) << "the wheel button is shown";
+    ASSERT_TRUE(Tap(GameSession::Board()->wheelSystemButton.Get())) << "the wheel button is shown";
     ASSERT_TRUE(GameSession::RunUntil(
         [&] {
-            return Controller()->CurrentStage == GameplayStage::Wheel &&
+            return GameSession::Controller()->CurrentStage == GameplayStage::Wheel &&
                    std::fabs(Platform::Camera::Main()->GetTransform().Position().y - stageHeight) < 0.01f;
         },
         3.0))
-        << "the camera at the wheel stage: stage " << static_cast<int>(Controller()->CurrentStage) << ", camera height "
+        << "the camera at the wheel stage: stage " << static_cast<int>(GameSession::Controller()->CurrentStage) << ", camera height "
         << Platform::Camera::Main()->GetTransform().Position().y << ", point " << stageHeight;
     GameSession::RunUntil([] { return false; }, 0.1); // settle
 
@@ -196,21 +186,21 @@ TEST_F(WheelAreasPlay, ALockedAreaKeepsTheDragOffUntilItIsBoughtForMoney) {
     ASSERT_TRUE(GameSession::RunUntil(
         [] {
             return GameManager::Instance != nullptr && GameManager::Instance->CurrentGameState == GameState::Gameplay &&
-                   Board() != nullptr && Board()->wheelSystemButton.Get() != nullptr &&
-                   Board()->wheelSystemButton->Object().ActiveInHierarchy() && UIManager::Instance->loadingPanel &&
+                   GameSession::Board() != nullptr && GameSession::Board()->wheelSystemButton.Get() != nullptr &&
+                   GameSession::Board()->wheelSystemButton->Object().ActiveInHierarchy() && UIManager::Instance->loadingPanel &&
                    !UIManager::Instance->loadingPanel->IsShown();
         },
         30.0));
-    WheelSystemManager* wheels = Wheels();
+    WheelSystemManager* wheels = GameSession::Wheels();
     ASSERT_NE(wheels, nullptr);
     auto* areas = wheels->wheelLockedAreaManager.Get();
     ASSERT_NE(areas, nullptr);
     EXPECT_EQ(SettingsStore::GetString("AcquiredWheelLockedAreasSaveData", ""), "110#0_2_4_7_9");
     const float stageHeight = wheels->cameraPoint->GetTransform().Position().y;
-    ASSERT_TRUE(Tap(Board()->wheelSystemButton.Get()));
+    ASSERT_TRUE(Tap(GameSession::Board()->wheelSystemButton.Get()));
     ASSERT_TRUE(GameSession::RunUntil(
         [&] {
-            return Controller()->CurrentStage == GameplayStage::Wheel &&
+            return GameSession::Controller()->CurrentStage == GameplayStage::Wheel &&
                    std::fabs(Platform::Camera::Main()->GetTransform().Position().y - stageHeight) < 0.01f;
         },
         3.0));

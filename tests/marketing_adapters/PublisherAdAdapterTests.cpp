@@ -8,12 +8,10 @@
 #include "marketing/adapters/OlvastMaxAdPlatform.h"
 #include "marketing/adapters/SimulatedAdMediationService.h"
 #include "platform/log/Log.h"
-#include "platform/render/Screen.h"
 #include "platform/scene/Scene.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/time/Time.h"
-#include "platform/ui/UiEventSystem.h"
-#include "tests/marketing/MarketingTestSupport.h"
+#include "tests/marketing_adapters/MarketingScreenTest.h"
 
 #include <cstdlib>
 #include <memory>
@@ -48,15 +46,10 @@ SimulatedAdServiceSettings FastSettings() {
 
 } // namespace
 
-class PublisherAdAdapterTest : public MarketingTest {
+class PublisherAdAdapterTest : public MarketingScreenTest {
 protected:
     void SetUp() override {
-        MarketingTest::SetUp();
-        Platform::Scene::Clear(true);
-        Platform::Screen::ResetForTests();
-        Platform::Screen::SetSize(1080, 1920);
-        Platform::UiEventSystem::ResetForTests();
-        Platform::UiEventSystem::EnsureInstalled();
+        MarketingScreenTest::SetUp();
         Service().Reset();
         Service().UseSettings(FastSettings());
         _configs = OpenConfigs();
@@ -67,9 +60,7 @@ protected:
         MarketingConfigs::Instance = nullptr;
         Service().Reset();
         Platform::Scene::Clear(true);
-        Platform::UiEventSystem::ResetForTests();
-        Platform::Screen::ResetForTests();
-        MarketingTest::TearDown();
+        MarketingScreenTest::TearDown();
     }
 
     static void UseSettings(void (*change)(SimulatedAdServiceSettings&)) {
@@ -104,10 +95,7 @@ protected:
     static bool Tap(Target target) {
         Platform::Vector2 point;
         if (!Service().Screens().ButtonScreenPoint(target, point)) return false;
-        Platform::UiEventSystem::SetPointer(point, true);
-        RunFrames(1);
-        Platform::UiEventSystem::SetPointer(point, false);
-        RunFrames(2);
+        TapAt(point, 2);
         return true;
     }
 

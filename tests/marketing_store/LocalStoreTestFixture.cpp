@@ -1,8 +1,6 @@
 #include "tests/marketing_store/LocalStoreTestFixture.h"
 
-#include "platform/render/Screen.h"
 #include "platform/scene/Scene.h"
-#include "platform/ui/UiEventSystem.h"
 
 #include <fstream>
 
@@ -10,12 +8,7 @@ using namespace KaltroGames::Marketing;
 using namespace KaltroGames::Marketing::InAppPurchase;
 
 void LocalStoreTest::SetUp() {
-    MarketingTest::SetUp();
-    Platform::Scene::Clear(true);
-    Platform::Screen::ResetForTests();
-    Platform::Screen::SetSize(1080, 1920);
-    Platform::UiEventSystem::ResetForTests();
-    Platform::UiEventSystem::EnsureInstalled();
+    MarketingScreenTest::SetUp();
     const auto folder = TempFolder();
     _settingsPath = (folder / "local_store.json").string();
     _recordPath = (folder / "store.purchases.json").string();
@@ -24,9 +17,7 @@ void LocalStoreTest::SetUp() {
 
 void LocalStoreTest::TearDown() {
     Stop();
-    Platform::UiEventSystem::ResetForTests();
-    Platform::Screen::ResetForTests();
-    MarketingTest::TearDown();
+    MarketingScreenTest::TearDown();
 }
 
 void LocalStoreTest::WriteSettings(const std::string& json) { std::ofstream(_settingsPath) << json; }
@@ -88,10 +79,7 @@ bool LocalStoreTest::Tap(Choice choice) {
     LocalStoreInAppPurchasePlatform* store = Store();
     Platform::Vector2 point;
     if (store == nullptr || !store->Sheet().ButtonScreenPoint(choice, point)) return false;
-    Platform::UiEventSystem::SetPointer(point, true);
-    Frame();
-    Platform::UiEventSystem::SetPointer(point, false);
-    Frame();
+    TapAt(point);
     return true;
 }
 

@@ -8,13 +8,13 @@
 #include "marketing/InAppPurchase/InAppPurchaseManager.h"
 #include "marketing/InAppPurchase/NonConsumableIAPProduct.h"
 #include "marketing/adapters/LocalStoreInAppPurchasePlatform.h"
-#include "tests/marketing/MarketingTestSupport.h"
+#include "tests/marketing_adapters/MarketingScreenTest.h"
 
 #include <memory>
 #include <string>
 #include <vector>
 
-class LocalStoreTest : public MarketingTest {
+class LocalStoreTest : public MarketingScreenTest {
 protected:
     using IAPProduct = KaltroGames::Marketing::InAppPurchase::IAPProduct;
     using Choice = KaltroGames::Marketing::InAppPurchase::LocalStorePurchaseSheet::Choice;

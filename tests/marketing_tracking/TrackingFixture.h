@@ -5,10 +5,8 @@
 // file's lines.
 #include "marketing/MarketingManager.h"
 #include "platform/math/Vector2.h"
-#include "platform/render/Screen.h"
 #include "platform/scene/Scene.h"
-#include "platform/ui/UiEventSystem.h"
-#include "tests/marketing/MarketingTestSupport.h"
+#include "tests/marketing_adapters/MarketingScreenTest.h"
 
 #include <nlohmann/json.hpp>
 
@@ -17,22 +15,15 @@
 #include <string>
 #include <vector>
 
-class TrackingTest : public MarketingTest {
+class TrackingTest : public MarketingScreenTest {
 protected:
     void SetUp() override {
-        MarketingTest::SetUp();
-        Platform::Scene::Clear(true);
-        Platform::Screen::ResetForTests();
-        Platform::Screen::SetSize(1080, 1920);
-        Platform::UiEventSystem::ResetForTests();
-        Platform::UiEventSystem::EnsureInstalled();
+        MarketingScreenTest::SetUp();
         _analyticsPath = (TempFolder() / "analytics.jsonl").string();
     }
     void TearDown() override {
         Stop();
-        Platform::UiEventSystem::ResetForTests();
-        Platform::Screen::ResetForTests();
-        MarketingTest::TearDown();
+        MarketingScreenTest::TearDown();
     }
 
     // A new run on the real platforms (or the Dummy ones); the store and files stay.
@@ -67,12 +58,7 @@ protected:
     }
 
     // A pointer tap (down one frame, up the next) at a screen point.
-    static void Tap(const Platform::Vector2& point) {
-        Platform::UiEventSystem::SetPointer(point, true);
-        RunFrames(1);
-        Platform::UiEventSystem::SetPointer(point, false);
-        RunFrames(1);
-    }
+    static void Tap(const Platform::Vector2& point) { TapAt(point); }
 
     std::string _analyticsPath;
 };

@@ -30,6 +30,7 @@
 #include "stages/wheel/WheelLockedAreaManager.h"
 #include "stages/wheel/WheelStageBuilder.h"
 #include "tests/stages_wheel_input/WheelInputFixture.h"
+#include "tests/stages_wheel_input/WheelRewardedFixture.h"
 #include "tests/support/MarketingTestState.h"
 
 using namespace Kaltro::Tallix::WheelSystem;
@@ -40,17 +41,10 @@ namespace {
 
 bool Shown(const Platform::Component* c) { return c != nullptr && c->Object().ActiveInHierarchy(); }
 
-class WheelLockedAreaTest : public WheelInputFixture {
+class WheelLockedAreaTest : public WheelRewardedFixture<WheelInputFixture> {
 protected:
     void SetUp() override {
-        MarketingTestState::Reset();
-        WheelInputFixture::SetUp();
-        marketingConfigs.UseDummyPlatforms = true;
-        marketingConfigs.RewardedDummyFakeLoadDuration = 0.f;
-        marketingConfigs.InterstitialPreludeDuration = 0.f;
-        marketing = std::make_unique<Marketing::MarketingManager>(marketingConfigs);
-        Marketing::MarketingManager::Initialize();
-        Marketing::Utilities::SDKLog::SetLogLevel(Marketing::Utilities::LogLevel::Info);
+        WheelRewardedFixture::SetUp();
         Platform::SceneObject* object = Platform::SceneObject::Create("GameManager");
         game = object->AddComponent<GameManager>();
         game->PlayerWallet = std::make_unique<PlayerWallet>("PlayerCurrencyAmount", 0, 0, true);
@@ -67,10 +61,7 @@ protected:
         Frames(1);
     }
     void TearDown() override {
-        Platform::Scene::Clear(true);
-        marketing.reset();
-        MarketingTestState::Clear();
-        WheelInputFixture::TearDown();
+        WheelRewardedFixture::TearDown();
         gold.reset();
     }
 
@@ -87,17 +78,6 @@ protected:
     }
     WheelLockedArea& Area(int i) const { return *areas->GetArea(i); }
     static std::string Saved() { return SettingsStore::GetString(WheelLockedAreaDataManager::SaveKey, "<none>"); }
-    static Marketing::Ads::AdsManager& Ads() { return *Marketing::MarketingManager::Ads(); }
-    void Answer(bool reward) {
-        Seconds(Marketing::Ads::RewardedDummyPanel::ShowDelay + 0.2f);
-        ASSERT_TRUE(Ads().RewardedPanel().IsShown());
-        if (reward) Ads().RewardedPanel().GetReward();
-        else Ads().RewardedPanel().Close();
-        Frames(2);
-    }
-
-    Marketing::MarketingConfigs marketingConfigs;
-    std::unique_ptr<Marketing::MarketingManager> marketing;
     GameManager* game = nullptr;
     std::unique_ptr<PlayerWallet> gold;
     std::vector<std::string> transactions;

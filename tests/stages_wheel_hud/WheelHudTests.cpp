@@ -33,6 +33,7 @@
 #include "stages/wheel/ui/AddWheelRewardedButton.h"
 #include "stages/wheel/ui/UIAutoTapping.h"
 #include "stages/wheel/ui/WheelSystemUIPanel.h"
+#include "tests/playfield_addnumber/AddNumberTestFixture.h"
 #include "tests/support/UiTestSetup.h"
 #include "tests/support/WheelTestScene.h"
 
@@ -40,33 +41,10 @@ using namespace Kaltro::Tallix::WheelSystem;
 
 namespace {
 
-class HudServices : public BoardPanelServices {
+// The board panel's test services with the wheel stage switched on.
+class HudServices : public FakeBoardPanelServices {
 public:
-    std::vector<std::string> Calls;
-    std::vector<std::function<void(bool)>> PendingRewarded;
-    bool RewardedReady = true;
-    bool PurchaseManagerReady = true;
-    float SoftMultiplier = 1.f;
-    PlayerWallet* Money = nullptr;
-    PlayerWallet* Gold = nullptr;
-
-    bool IsRewardedAdsReady() override { return RewardedReady; }
-    void ShowRewarded(std::string_view origin, std::function<void(bool)> completion) override {
-        Calls.push_back("rewarded:" + std::string(origin));
-        PendingRewarded.push_back(std::move(completion));
-    }
-    void ButtonTapped(std::string_view origin) override { Calls.push_back("tap:" + std::string(origin)); }
-    void DoHaptic(Platform::HapticPreset) override { Calls.push_back("haptic"); }
-    void PlayButtonSound() override { Calls.push_back("sound"); }
-    float SoftCurrencyMultiplierForLevel() override { return SoftMultiplier; }
-    PlayerWallet* MoneyWallet() override { return Money; }
-    PlayerWallet* GoldWallet() override { return Gold; }
-    bool IsPurchaseManagerInitialized() override { return PurchaseManagerReady; }
-    float MultiplyChanceBonus() override { return 0.f; }
-    float AddNumberValueFactor() override { return 0.f; }
-    bool IsWheelSystemEnabled() override { return true; }
-    UpgradeItemBase* OfflineIncomeUpgrade() override { return nullptr; }
-    bool TryUpgradeItem(UpgradeItemBase&, bool) override { return false; }
+    HudServices() { WheelEnabled = true; }
 
     int Count(const std::string& call) const { return static_cast<int>(std::count(Calls.begin(), Calls.end(), call)); }
 };

@@ -20,6 +20,7 @@
 #include "platform/text/TextLabel3D.h"
 #include "stages/wheel/WheelPowerSourceManager.h"
 #include "tests/stages_wheel_input/WheelInputFixture.h"
+#include "tests/stages_wheel_input/WheelRewardedFixture.h"
 #include "tests/support/MarketingTestState.h"
 
 #include "marketing/dummy/RewardedDummyPanel.h"
@@ -216,38 +217,13 @@ TEST_F(WheelPowerSourceTest, TheStrapRunsWhileItsRowTurnsWrapsAtTenAndStopsWithT
 }
 
 // The rewarded opening through the marketing facade on its test platform.
-class WheelPowerSourceRewardedTest : public WheelPowerSourceTest {
+class WheelPowerSourceRewardedTest : public WheelRewardedFixture<WheelPowerSourceTest> {
 protected:
     void SetUp() override {
-        MarketingTestState::Reset();
-        WheelPowerSourceTest::SetUp();
-        marketingConfigs.UseDummyPlatforms = true;
-        marketingConfigs.RewardedDummyFakeLoadDuration = 0.f;
-        marketingConfigs.InterstitialPreludeDuration = 0.f;
-        marketing = std::make_unique<Marketing::MarketingManager>(marketingConfigs);
-        Marketing::MarketingManager::Initialize();
-        Marketing::Utilities::SDKLog::SetLogLevel(Marketing::Utilities::LogLevel::Info);
+        WheelRewardedFixture::SetUp();
         Frames(1);
         BuildSources();
     }
-    void TearDown() override {
-        Platform::Scene::Clear(true);
-        marketing.reset();
-        MarketingTestState::Clear();
-        WheelPowerSourceTest::TearDown();
-    }
-    static Marketing::Ads::AdsManager& Ads() { return *Marketing::MarketingManager::Ads(); }
-    // Waits for the test platform's panel and answers it.
-    void Answer(bool reward) {
-        Seconds(Marketing::Ads::RewardedDummyPanel::ShowDelay + 0.2f);
-        ASSERT_TRUE(Ads().RewardedPanel().IsShown());
-        if (reward) Ads().RewardedPanel().GetReward();
-        else Ads().RewardedPanel().Close();
-        Frames(2);
-    }
-
-    Marketing::MarketingConfigs marketingConfigs;
-    std::unique_ptr<Marketing::MarketingManager> marketing;
 };
 
 TEST_F(WheelPowerSourceRewardedTest, AWatchedAdvertisementOpensTheSourceSavesAndReportsTheTap) {
