@@ -60,12 +60,11 @@ bool Tappable(const Platform::Button* button) {
 }
 bool Tap(const Platform::Button* button) {
     if (button == nullptr || !button->Object().ActiveInHierarchy()) return false;
-    Platform::Vector2 point;
-    Platform::RectTransform::Of(button->Object()).GetScreenPoint(point);
+    // A finger taps a button's middle: its pivot can be a corner (the back button's is), which a
+    // pressed button's shrink leaves outside it.
+    const Platform::Vector2 point = GameSession::MiddleOnScreen(button->Object());
     Platform::ScriptedInput tap;
-    // A finger's tap: a few frames down (a press released in the very next frame was not always
-    // taken as a click of the HUD's back button).
-    tap.MoveTo(point).Wait(2).Press(point).Wait(3).Release().Wait(3);
+    tap.MoveTo(point).Wait(2).Tap(point).Wait(3);
     return GameSession::Play(tap);
 }
 // A drag with the pointer from the first filled board slot onto grid cell (0, 0).
