@@ -82,7 +82,7 @@ void OffersScreenLinks::InitializeSidePanelAndOffers(GameplayController& control
 
 void OffersScreenLinks::MainPanel_OnPanelClosed(PopupOfferPanelBase* panel, bool claimed) {
     if (!claimed) return;
-    if (ExtrasSidePanel* side = _sidePanel.Get()) side->TryRewardFromPopup(panel);
+    if (ExtrasSidePanel* side = _sidePanel.Get()) side->TryRewardFromPopup(panel != nullptr ? panel->PopupOffer : nullptr);
 }
 
 void OffersScreenLinks::MainPanel_OnBundlePopupOfferShown(int bundleID) { RevealQuickBundleButton(bundleID); }

@@ -14,7 +14,6 @@
 #include "economy/boosts/BoostManager.h"
 #include "marketing/Analytics/AnalyticsManager.h"
 #include "marketing/MarketingManager.h"
-#include "offers/panels/PopupOfferPanelBase.h"
 #include "offers/popups/AutoTapPopupOffer.h"
 #include "offers/popups/DoubleMoneyPopupOffer.h"
 #include "offers/popups/DoubleSpeedPopupOffer.h"
@@ -123,10 +122,6 @@ void ExtrasSidePanel::Initialize(GameplayController& gameplayController) {
 
 void ExtrasSidePanel::Prepare() { ApplyStageEnd(GameplayStage::None, GameplayStage::Numbo); }
 
-BoostBase* ExtrasSidePanel::BoostForPopup(PopupOfferPanelBase* popupOfferPanel) const {
-    return popupOfferPanel != nullptr ? BoostForOffer(popupOfferPanel->PopupOffer) : nullptr;
-}
-
 BoostBase* ExtrasSidePanel::BoostForOffer(PopupOfferBase* offer) const {
     if (offer == nullptr || _gameplayController == nullptr || _gameplayController->services == nullptr) return nullptr;
     BoostManager* boosts = _gameplayController->services->Boosts();
@@ -138,9 +133,9 @@ BoostBase* ExtrasSidePanel::BoostForOffer(PopupOfferBase* offer) const {
     return nullptr;
 }
 
-void ExtrasSidePanel::TryRewardFromPopup(PopupOfferPanelBase* popupOfferPanel) {
+void ExtrasSidePanel::TryRewardFromPopup(PopupOfferBase* popupOffer) {
     // A boost no longer Ready (a gift box started it) writes the boost's own error line.
-    if (BoostBase* boost = BoostForPopup(popupOfferPanel)) boost->StartBoostAsClaimed();
+    if (BoostBase* boost = BoostForOffer(popupOffer)) boost->StartBoostAsClaimed();
 }
 
 // --- Stages -------------------------------------------------------------------------------------------

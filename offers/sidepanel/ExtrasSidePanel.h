@@ -32,7 +32,6 @@ class BoostBase;
 class GameplayController;
 class GameplayPanel;
 class PopupOfferBase;
-class PopupOfferPanelBase;
 class SideRewardedButton;
 
 class ExtrasSidePanel : public Platform::Component {
@@ -89,12 +88,12 @@ public:
     // The stage-end rule for the playfield.
     void Prepare();
     void Unload() {}
-    // A claimed boost popup panel starts its boost as claimed (double speed, double money,
-    // special bumper, auto tap); any other panel, or none, does nothing.
-    void TryRewardFromPopup(PopupOfferPanelBase* popupOfferPanel);
-    // The boost a popup panel's claim starts (none for the other panels): by the kind of offer
-    // the panel shows, each kind of panel showing its own kind.
-    BoostBase* BoostForPopup(PopupOfferPanelBase* popupOfferPanel) const;
+    // A claimed boost popup starts its boost as claimed (double speed, double money, special
+    // bumper, auto tap); any other offer, or none, does nothing. It takes the offer the closed
+    // panel showed (each kind of panel shows its own kind), so the side panel needs nothing of
+    // the panels.
+    void TryRewardFromPopup(PopupOfferBase* popupOffer);
+    // The boost a popup's claim starts (none for the other offers).
     BoostBase* BoostForOffer(PopupOfferBase* offer) const;
 
     void ToggleContainerPanelVisibility();

@@ -319,7 +319,7 @@ TEST_F(ExtrasSidePanelTest, AClaimedBoostPopupStartsItsBoostAndOtherOffersNothin
     EXPECT_EQ(panel->BoostForOffer(&autoTapOffer), boosts->AutoTapBoost());
     EXPECT_EQ(panel->BoostForOffer(&plainMoney), nullptr);
     EXPECT_EQ(panel->BoostForOffer(nullptr), nullptr);
-    panel->TryRewardFromPopup(nullptr); // no panel: nothing
+    panel->TryRewardFromPopup(nullptr); // no offer: nothing
 
     // A claim while the boost is cooling down starts nothing and writes the boost's error line.
     SpeedBoost* speed = boosts->SpeedBoost();
