@@ -77,7 +77,11 @@ BenchScene& Get() {
             Window::SetVsync(false);
             s->Gl = Renderer::Init(false);
         }
-        if (!s->Gl) Renderer::Init(true);
+        // Headless, the camera pass is what this measures: ask for its figures every frame.
+        if (!s->Gl) {
+            Renderer::Init(true);
+            Renderer::SetStatisticsWanted(true);
+        }
 
         SceneObject* cam = SceneObject::Create("Main Camera");
         cam->SetTag("MainCamera");

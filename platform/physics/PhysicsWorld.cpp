@@ -318,6 +318,7 @@ void PhysicsWorld::RemoveCollider(Collider& c) {
 }
 
 void PhysicsWorld::ForgetCollider(Collider& c) {
+    if (c._known) ++_forgets;
     RemoveCollider(c);
     if (c._id != 0) _byId.erase(c._id);
     c._known = false;
@@ -850,12 +851,38 @@ Collider* PhysicsWorld::ColliderOf(const btCollisionObject* object, int childInd
     return nullptr;
 }
 
+bool PhysicsWorld::Hears(Collider& self, const Collider& other, bool trigger) {
+    if (self._heardAt != _collects) {
+        self._heardAt = _collects;
+        self._heardSolid = 0;
+        self._heardTrigger = 0;
+        // Enabled or not: a component switched off and on again during a contact hears its end
+        // and no second start, as when every pair was tracked.
+        auto listen = [&self](const SceneObject& object) {
+            for (const auto& component : object.Components()) {
+                const Component& k = *component;
+                if (k.IsDestroyed()) continue;
+                if (k.HasContactHook(ContactHook::CollisionStart) || k.HasContactHook(ContactHook::CollisionEnd))
+                    self._heardSolid |= k.ContactLayers();
+                if (k.HasContactHook(ContactHook::TriggerEnter) || k.HasContactHook(ContactHook::TriggerStay) ||
+                    k.HasContactHook(ContactHook::TriggerExit))
+                    self._heardTrigger |= k.ContactLayers();
+            }
+        };
+        listen(self.Object());
+        if (const Rigidbody* body = self._body; body && &body->Object() != &self.Object()) listen(body->Object());
+    }
+    return ((trigger ? self._heardTrigger : self._heardSolid) & Layers::Mask(other.Object().Layer())) != 0;
+}
+
 void PhysicsWorld::CollectContacts() {
+    ++_collects;
     _predictive.clear();
     const auto& predictive = _world->Predictive();
     for (int i = 0; i < predictive.size(); ++i) _predictive.push_back(predictive[i]);
     std::sort(_predictive.begin(), _predictive.end());
 
+    auto less = [](const auto& x, const auto& y) { return x.Low != y.Low ? x.Low < y.Low : x.High < y.High; };
     _pairs.clear();
     const int count = _dispatcher->getNumManifolds();
     for (int i = 0; i < count; ++i) {
@@ -867,10 +894,14 @@ void PhysicsWorld::CollectContacts() {
         Collider* b = ColliderOf(m->getBody1(), p.m_index1);
         if (!a || !b || a == b) continue;
         const bool swapped = a->_id > b->_id;
-        _pairs.push_back(PairEntry{swapped ? b->_id : a->_id, swapped ? a->_id : b->_id, a->_isTrigger || b->_isTrigger,
-                                   swapped, m});
+        const uint64_t low = swapped ? b->_id : a->_id, high = swapped ? a->_id : b->_id;
+        const bool trigger = a->_isTrigger || b->_isTrigger;
+        // A pair no hook hears is left out (no component will ever be called for it: a hook
+        // not known to be missing counts as heard until its first call). The events of the
+        // pairs kept keep their order.
+        if (!Hears(*a, *b, trigger) && !Hears(*b, *a, trigger)) continue;
+        _pairs.push_back(PairEntry{low, high, trigger, swapped, m});
     }
-    auto less = [](const auto& x, const auto& y) { return x.Low != y.Low ? x.Low < y.Low : x.High < y.High; };
     std::sort(_pairs.begin(), _pairs.end(), less);
 
     _events.clear();
@@ -946,22 +977,24 @@ void PhysicsWorld::AddStartEvent(EventKind kind, size_t first, size_t last) {
 void PhysicsWorld::Dispatch() {
     if (_events.empty()) return;
     _dispatching = true;
+    // Destruction waits for the end of the frame, so the colliders and objects of an event
+    // live through its hooks, unless a hook clears the scene: every collider is forgotten
+    // then, none of the events left has a collider any more, and the dispatch stops.
+    const uint64_t forgets = _forgets;
     for (size_t i = 0; i < _events.size(); ++i) {
         const PendingEvent& e = _events[i];
         Collider* low = FindCollider(e.Low);
         Collider* high = FindCollider(e.High);
         if (!low || !high) continue;
-        const std::shared_ptr<Component> keepLow = low->shared_from_this();
-        const std::shared_ptr<Component> keepHigh = high->shared_from_this();
-        Deliver(e, *low, *high, true);
-        if (!low->_known || !high->_known) continue; // forgotten by a hook (both are kept alive)
-        Deliver(e, *high, *low, false);
+        if (!Deliver(e, *low, *high, true) || _forgets != forgets) break;
+        if (!low->_known || !high->_known) continue;
+        if (!Deliver(e, *high, *low, false) || _forgets != forgets) break;
     }
     _dispatching = false;
 }
 
-void PhysicsWorld::Deliver(const PendingEvent& e, Collider& self, Collider& other, bool selfIsLow) {
-    if (ColliderGone(self)) return;
+bool PhysicsWorld::Deliver(const PendingEvent& e, Collider& self, Collider& other, bool selfIsLow) {
+    if (ColliderGone(self)) return true;
     Collision collision;
     const bool isCollision = e.Kind == EventKind::CollisionStart || e.Kind == EventKind::CollisionEnd;
     if (isCollision) {
@@ -992,23 +1025,25 @@ void PhysicsWorld::Deliver(const PendingEvent& e, Collider& self, Collider& othe
     };
     static_assert(static_cast<int>(EventKind::TriggerExit) == static_cast<int>(ContactHook::TriggerExit));
     const ContactHook hook = static_cast<ContactHook>(e.Kind);
+    const uint64_t forgets = _forgets;
+    // False once a hook cleared the scene: nothing of it may be touched after that.
     auto callOn = [&](SceneObject& object) {
-        const std::shared_ptr<SceneObject> keep = object.shared_from_this();
         for (size_t k = 0; k < object.Components().size(); ++k) {
             Component* listed = object.Components()[k].get();
             if (!listed->HasContactHook(hook) || listed->IsDestroyed() || !listed->IsActiveAndEnabled()) continue;
-            const std::shared_ptr<Component> component = object.Components()[k];
-            call(*component);
-            if (ObjectGone(object) || !other._known) return;
+            call(*listed);
+            if (_forgets != forgets) return false;
+            if (ObjectGone(object) || !other._known) return true;
         }
+        return true;
     };
     // A collider switched off has left its body; its body's object still hears the end.
     Rigidbody* body = self.AttachedRigidbody();
     if (!body && !self.InWorld()) body = FindBody(self);
-    std::shared_ptr<SceneObject> owner;
-    if (body && &body->Object() != &self.Object()) owner = body->Object().shared_from_this();
-    callOn(self.Object());
-    if (owner && !ObjectGone(*owner) && other._known) callOn(*owner);
+    SceneObject* owner = body && &body->Object() != &self.Object() ? &body->Object() : nullptr;
+    if (!callOn(self.Object())) return false;
+    if (owner && !ObjectGone(*owner) && other._known) return callOn(*owner);
+    return true;
 }
 
 // ----------------------------------------------------------------------------------------

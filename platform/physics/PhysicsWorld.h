@@ -3,7 +3,10 @@
 // enabled colliders and bodies, builds their Bullet objects (a compound per body, an
 // object of their own for static colliders, triggers and concave shapes on bodies), syncs
 // them with the transforms, steps, tracks contact pairs from step to step and raises the
-// hooks, and answers the queries. Internal to platform/physics; one instance, made on
+// hooks, and answers the queries. Only pairs a hook hears are tracked (a component's
+// ContactLayers names the layers it hears; a component without contact hooks hears none
+// once its default hook has run): balls piled on balls and walls cost no events. A pair
+// that is tracked reaches every hook on both sides, as before. Internal to platform/physics; one instance, made on
 // first use and kept for the life of the process.
 #include <btBulletDynamicsCommon.h>
 
@@ -53,6 +56,8 @@ public:
     void SyncForQuery();
     void Step(float seconds);
     int64_t StepCount() const { return _steps; }
+    // Contact pairs a hook hears, as tracked at the last step (the others build no events).
+    size_t TrackedPairCount() const { return _previousPairs.size(); }
     bool AutoSimulation() const { return _autoSimulation; }
     void SetAutoSimulation(bool on) { _autoSimulation = on; }
 
@@ -114,9 +119,12 @@ private:
     void SyncCollider(Collider& c);
     void WriteBack();
     void CollectContacts();
+    // Whether a hook on self's object (or its body's) hears contacts with other.
+    bool Hears(Collider& self, const Collider& other, bool trigger);
     void AddStartEvent(EventKind kind, size_t first, size_t last);
     void Dispatch();
-    void Deliver(const PendingEvent& e, Collider& self, Collider& other, bool selfIsLow);
+    // False when a hook cleared the scene (colliders were forgotten): the dispatch stops.
+    bool Deliver(const PendingEvent& e, Collider& self, Collider& other, bool selfIsLow);
     Collider* ColliderOf(const btCollisionObject* object, int childIndex) const;
     bool SphereTouches(const Collider& c, const btTransform& pose, const btVector3& centre, float radius) const;
 
@@ -160,6 +168,8 @@ private:
     Vector3 _gravity{0.f, -9.81f, 0.f};
     float _stepLength = 0.f;
     int64_t _steps = 0;
+    uint64_t _collects = 0;   // contact collections so far
+    uint64_t _forgets = 0;    // colliders forgotten so far
     bool _autoSimulation = true;
     bool _stepping = false;
     bool _dispatching = false;

@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstddef>
 #include <unordered_set>
@@ -84,6 +85,45 @@ void main() {
 }
 )";
 
+// Unlit surfaces (flat panels, backgrounds, sprites): no normals and no light, the same
+// colour the lit shader gives them with lighting off.
+const char* const UnlitVertexShader = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+layout(location = 4) in vec4 aModel0;
+layout(location = 5) in vec4 aModel1;
+layout(location = 6) in vec4 aModel2;
+layout(location = 7) in vec4 aModel3;
+layout(location = 8) in vec4 aTint;
+layout(location = 9) in vec4 aUvTransform;
+uniform mat4 uViewProjection;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+    vUv = aUvTransform.xy + aUv * aUvTransform.zw;
+    vColor = aColor * aTint;
+    gl_Position = uViewProjection * (model * vec4(aPosition, 1.0));
+}
+)";
+
+const char* const UnlitFragmentShader = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+uniform vec4 uColor;
+uniform vec3 uEmission;
+uniform sampler2D uTexture;
+uniform sampler2D uDetail;
+out vec4 oColor;
+void main() {
+    vec2 uv = vec2(vUv.x, 1.0 - vUv.y);
+    vec4 base = uColor * vColor * texture(uTexture, uv);
+    vec4 detail = texture(uDetail, uv);
+    oColor = vec4(mix(base.rgb, detail.rgb, detail.a) + uEmission, base.a);
+}
+)";
+
 const char* const LineVertexShader = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec4 aColor;
@@ -128,7 +168,8 @@ out float vHeight;
 void main() {
     vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
     vHeight = (p.y + 1.0) * 0.5;
-    gl_Position = vec4(p, 0.0, 1.0);
+    // On the far plane: drawn after opaque surfaces, the depth test keeps it behind them.
+    gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
@@ -254,11 +295,14 @@ struct GlRenderBackend::Impl {
     std::shared_ptr<GlResources> Res;
     int Uploads = 0;
 
-    GLuint MeshProgram = 0, LineProgram = 0, OverlayProgram = 0, SkyProgram = 0;
+    GLuint MeshProgram = 0, UnlitProgram = 0, LineProgram = 0, OverlayProgram = 0, SkyProgram = 0;
     struct {
         GLint ViewProjection, Color, Emission, Gloss, Lit, Texture, Detail, LightDirection, LightColor, Ambient,
             CameraPosition;
     } MeshU{};
+    struct {
+        GLint ViewProjection, Color, Emission, Texture, Detail;
+    } UnlitU{};
     GLint LineViewProjection = -1, OverlayScreen = -1, OverlayTexture = -1, SkyTop = -1, SkyBottom = -1;
 
     GLuint WhiteTexture = 0;
@@ -271,9 +315,13 @@ struct GlRenderBackend::Impl {
     GLsizeiptr OverlayBytes = 0;
     GLuint EmptyVao = 0;
 
-    // Frame buffers: drawn into Multi (multisampled) when Samples > 1, resolved into
-    // Single, which is what the window shows and screenshots read.
+    // Frame buffers: drawn into Multi (multisampled) when Samples > 1, else into Single. One
+    // blit a frame shows it in the window: Multi resolves straight into the window (and into
+    // Single only when a screenshot reads it); a driver that refuses that resolve gets the
+    // resolve into Single and Single's copy to the window.
     int WantedSamples = 4;
+    bool ResolveToWindow = true;
+    bool SingleCurrent = false; // Single holds the last frame
     int Samples = 0;
     int Width = 0, Height = 0;
     GLuint MultiFbo = 0, MultiColor = 0, MultiDepth = 0;
@@ -285,6 +333,7 @@ struct GlRenderBackend::Impl {
     std::vector<uint8_t> Readback;
 
     std::string RendererName;
+    std::string GlRenderer; // GL_RENDERER
 
     GLuint DrawTarget() const { return Samples > 1 ? MultiFbo : SingleFbo; }
 
@@ -341,6 +390,15 @@ struct GlRenderBackend::Impl {
         Height = h;
         Samples = samples;
         return true;
+    }
+
+    // The multisampled frame resolved into Single.
+    void ResolveSingle() {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, MultiFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, SingleFbo);
+        glBlitFramebuffer(0, 0, Width, Height, 0, 0, Width, Height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        SingleCurrent = true;
     }
 
     void CollectGarbage() {
@@ -521,13 +579,14 @@ bool GlRenderBackend::Start() {
         return false;
     }
     g.MeshProgram = Link(MeshVertexShader, MeshFragmentShader, "mesh");
+    g.UnlitProgram = Link(UnlitVertexShader, UnlitFragmentShader, "unlit");
     g.LineProgram = Link(LineVertexShader, ColorFragmentShader, "line");
     g.OverlayProgram = Link(OverlayVertexShader, OverlayFragmentShader, "overlay");
     g.SkyProgram = Link(SkyVertexShader, SkyFragmentShader, "sky");
-    if (!g.MeshProgram || !g.LineProgram || !g.OverlayProgram || !g.SkyProgram) {
-        for (GLuint p : {g.MeshProgram, g.LineProgram, g.OverlayProgram, g.SkyProgram})
+    if (!g.MeshProgram || !g.UnlitProgram || !g.LineProgram || !g.OverlayProgram || !g.SkyProgram) {
+        for (GLuint p : {g.MeshProgram, g.UnlitProgram, g.LineProgram, g.OverlayProgram, g.SkyProgram})
             if (p) glDeleteProgram(p);
-        g.MeshProgram = g.LineProgram = g.OverlayProgram = g.SkyProgram = 0;
+        g.MeshProgram = g.UnlitProgram = g.LineProgram = g.OverlayProgram = g.SkyProgram = 0;
         return false;
     }
     auto u = [](GLuint p, const char* n) { return glGetUniformLocation(p, n); };
@@ -542,6 +601,11 @@ bool GlRenderBackend::Start() {
     g.MeshU.LightColor = u(g.MeshProgram, "uLightColor");
     g.MeshU.Ambient = u(g.MeshProgram, "uAmbient");
     g.MeshU.CameraPosition = u(g.MeshProgram, "uCameraPosition");
+    g.UnlitU.ViewProjection = u(g.UnlitProgram, "uViewProjection");
+    g.UnlitU.Color = u(g.UnlitProgram, "uColor");
+    g.UnlitU.Emission = u(g.UnlitProgram, "uEmission");
+    g.UnlitU.Texture = u(g.UnlitProgram, "uTexture");
+    g.UnlitU.Detail = u(g.UnlitProgram, "uDetail");
     g.LineViewProjection = u(g.LineProgram, "uViewProjection");
     g.OverlayScreen = u(g.OverlayProgram, "uScreen");
     g.OverlayTexture = u(g.OverlayProgram, "uTexture");
@@ -550,6 +614,9 @@ bool GlRenderBackend::Start() {
     glUseProgram(g.MeshProgram);
     glUniform1i(g.MeshU.Texture, 0);
     glUniform1i(g.MeshU.Detail, 1);
+    glUseProgram(g.UnlitProgram);
+    glUniform1i(g.UnlitU.Texture, 0);
+    glUniform1i(g.UnlitU.Detail, 1);
     glUseProgram(g.OverlayProgram);
     glUniform1i(g.OverlayTexture, 0);
     glUseProgram(0);
@@ -598,6 +665,7 @@ bool GlRenderBackend::Start() {
     g.Serial = NextSerial();
     const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    g.GlRenderer = renderer ? renderer : "";
     g.RendererName = std::string("OpenGL ") + (version ? version : "?") + " (" + (renderer ? renderer : "?") + ")";
     g.CheckErrors("start-up");
     g.Started = true;
@@ -625,8 +693,8 @@ void GlRenderBackend::Stop() {
     }
     g.Res.reset();
     g.DeleteTargets();
-    for (GLuint p : {g.MeshProgram, g.LineProgram, g.OverlayProgram, g.SkyProgram}) glDeleteProgram(p);
-    g.MeshProgram = g.LineProgram = g.OverlayProgram = g.SkyProgram = 0;
+    for (GLuint p : {g.MeshProgram, g.UnlitProgram, g.LineProgram, g.OverlayProgram, g.SkyProgram}) glDeleteProgram(p);
+    g.MeshProgram = g.UnlitProgram = g.LineProgram = g.OverlayProgram = g.SkyProgram = 0;
     const GLuint buffers[] = {g.InstanceVbo, g.LineVbo, g.OverlayVbo};
     glDeleteBuffers(3, buffers);
     const GLuint arrays[] = {g.LineVao, g.OverlayVao, g.EmptyVao};
@@ -640,6 +708,18 @@ void GlRenderBackend::Stop() {
 std::string GlRenderBackend::Name() const { return _impl->RendererName; }
 
 void GlRenderBackend::SetMultisampling(int samples) { _impl->WantedSamples = std::clamp(samples, 1, 16); }
+
+int GlRenderBackend::Multisampling() const { return _impl->Samples > 0 ? _impl->Samples : _impl->WantedSamples; }
+
+std::string GlRenderBackend::GlRendererName() const { return _impl->GlRenderer; }
+
+bool GlRenderBackend::IsSoftwareRenderer(std::string_view glRenderer) {
+    std::string lower(glRenderer);
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (const char* name : {"llvmpipe", "softpipe", "swrast", "software rasterizer"})
+        if (lower.find(name) != std::string::npos) return true;
+    return false;
+}
 
 int GlRenderBackend::TakeUploadCount() {
     const int n = _impl->Uploads;
@@ -690,19 +770,34 @@ void GlRenderBackend::DrawPass(const CameraPass& pass) {
     case CameraClear::DepthOnly: glClear(GL_DEPTH_BUFFER_BIT); break;
     case CameraClear::Nothing: break;
     }
-    if (pass.DrawSky) {
-        glDisable(GL_DEPTH_TEST);
+    GLuint program = 0;
+    int blend = -1, cull = -1;
+    // The sky goes on the far plane after the opaque surfaces (before anything blended), so
+    // only the pixels they left empty run its shader.
+    bool skyPending = pass.DrawSky;
+    auto drawSky = [&] {
+        if (!skyPending) return;
+        skyPending = false;
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
         glDisable(GL_BLEND);
         glDisable(GL_CULL_FACE);
         glDepthMask(GL_FALSE);
-        glUseProgram(g.SkyProgram);
+        program = g.SkyProgram;
+        glUseProgram(program);
         glUniform4f(g.SkyTop, pass.SkyTop.r, pass.SkyTop.g, pass.SkyTop.b, pass.SkyTop.a);
         glUniform4f(g.SkyBottom, pass.SkyBottom.r, pass.SkyBottom.g, pass.SkyBottom.b, pass.SkyBottom.a);
         glBindVertexArray(g.EmptyVao);
         glDrawArrays(GL_TRIANGLES, 0, 3);
-    }
+        blend = cull = -1;
+    };
     const auto& batches = *pass.Batches;
-    if (batches.empty()) return;
+    if (batches.empty()) {
+        drawSky();
+        glBindVertexArray(0);
+        glDepthMask(GL_TRUE);
+        return;
+    }
 
     const auto& inst = *pass.Instances;
     Impl::Stream(GL_ARRAY_BUFFER, g.InstanceVbo, g.InstanceBytes, inst.data(),
@@ -726,11 +821,19 @@ void GlRenderBackend::DrawPass(const CameraPass& pass) {
                 light.LightColor.b * light.Intensity);
     glUniform3f(g.MeshU.Ambient, light.Ambient.r, light.Ambient.g, light.Ambient.b);
     glUniform3f(g.MeshU.CameraPosition, pass.Position.x, pass.Position.y, pass.Position.z);
-    GLuint program = g.MeshProgram;
+    glUseProgram(g.UnlitProgram);
+    glUniformMatrix4fv(g.UnlitU.ViewProjection, 1, GL_FALSE, pass.ViewProjection.m);
+    program = g.UnlitProgram;
     bool lineMatrixSet = false;
+    // The surface whose uniforms and textures are set, and for which program.
     const Material* lastSurface = nullptr;
     uint64_t lastVersion = 0;
-    int blend = -1, cull = -1;
+    GLuint lastProgram = 0;
+    auto useProgram = [&](GLuint p) {
+        if (program == p) return;
+        program = p;
+        glUseProgram(p);
+    };
     auto setBlend = [&](bool on) {
         if (blend == static_cast<int>(on)) return;
         blend = on;
@@ -763,13 +866,11 @@ void GlRenderBackend::DrawPass(const CameraPass& pass) {
     };
 
     for (const DrawBatch& b : batches) {
+        if (b.Transparent) drawSky();
         if (b.Kind == BatchKind::Line) {
-            if (program != g.LineProgram) {
-                program = g.LineProgram;
-                glUseProgram(program);
-                if (!lineMatrixSet) glUniformMatrix4fv(g.LineViewProjection, 1, GL_FALSE, pass.ViewProjection.m);
-                lineMatrixSet = true;
-            }
+            useProgram(g.LineProgram);
+            if (!lineMatrixSet) glUniformMatrix4fv(g.LineViewProjection, 1, GL_FALSE, pass.ViewProjection.m);
+            lineMatrixSet = true;
             setBlend(true);
             setCull(false);
             glBindVertexArray(g.LineVao);
@@ -779,29 +880,33 @@ void GlRenderBackend::DrawPass(const CameraPass& pass) {
         if (b.Geometry == nullptr) continue;
         GlMeshHandle* h = g.Prepare(*b.Geometry);
         if (h->IndexCount == 0) continue;
-        if (program != g.MeshProgram) {
-            program = g.MeshProgram;
-            glUseProgram(program);
-        }
         if (b.Kind == BatchKind::Sprite) {
+            useProgram(g.UnlitProgram);
             lastSurface = nullptr;
-            glUniform4f(g.MeshU.Color, 1.f, 1.f, 1.f, 1.f);
-            glUniform3f(g.MeshU.Emission, 0.f, 0.f, 0.f);
-            glUniform1i(g.MeshU.Lit, 0);
+            glUniform4f(g.UnlitU.Color, 1.f, 1.f, 1.f, 1.f);
+            glUniform3f(g.UnlitU.Emission, 0.f, 0.f, 0.f);
             glBindTexture(GL_TEXTURE_2D, g.Prepare(b.Tex));
             setDetail(nullptr);
             setBlend(true);
             setCull(false);
         } else {
             const Material& m = *b.Surface;
-            if (&m != lastSurface || m.Version() != lastVersion) {
+            const bool lit = m.Kind() == ShaderKind::Lit;
+            useProgram(lit ? g.MeshProgram : g.UnlitProgram);
+            if (&m != lastSurface || m.Version() != lastVersion || program != lastProgram) {
                 lastSurface = &m;
                 lastVersion = m.Version();
+                lastProgram = program;
                 const Color& c = m.GetColor();
-                glUniform4f(g.MeshU.Color, c.r, c.g, c.b, c.a);
-                glUniform3f(g.MeshU.Emission, m.Emission().r, m.Emission().g, m.Emission().b);
-                glUniform1f(g.MeshU.Gloss, std::clamp(m.Glossiness(), 0.f, 1.f));
-                glUniform1i(g.MeshU.Lit, m.Kind() == ShaderKind::Lit ? 1 : 0);
+                if (lit) {
+                    glUniform4f(g.MeshU.Color, c.r, c.g, c.b, c.a);
+                    glUniform3f(g.MeshU.Emission, m.Emission().r, m.Emission().g, m.Emission().b);
+                    glUniform1f(g.MeshU.Gloss, std::clamp(m.Glossiness(), 0.f, 1.f));
+                    glUniform1i(g.MeshU.Lit, 1);
+                } else {
+                    glUniform4f(g.UnlitU.Color, c.r, c.g, c.b, c.a);
+                    glUniform3f(g.UnlitU.Emission, m.Emission().r, m.Emission().g, m.Emission().b);
+                }
                 glBindTexture(GL_TEXTURE_2D, g.Prepare(m.MainTexture()));
                 setDetail(m.DetailTexture());
             }
@@ -816,6 +921,7 @@ void GlRenderBackend::DrawPass(const CameraPass& pass) {
                                   reinterpret_cast<const void*>(base + k * 4 * sizeof(float)));
         glDrawElementsInstanced(GL_TRIANGLES, h->IndexCount, GL_UNSIGNED_INT, nullptr, b.Count);
     }
+    drawSky();
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
@@ -865,17 +971,32 @@ void GlRenderBackend::DrawOverlay(const OverlayQueue& queue, int& drawCalls) {
 void GlRenderBackend::EndFrame() {
     Impl& g = *_impl;
     if (!g.Started || g.Width == 0) return;
-    if (g.Samples > 1) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, g.MultiFbo);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, g.SingleFbo);
-        glBlitFramebuffer(0, 0, g.Width, g.Height, 0, 0, g.Width, g.Height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    }
     const int dw = Window::DrawableWidth(), dh = Window::DrawableHeight();
-    if (dw > 0 && dh > 0) {
+    const bool window = dw > 0 && dh > 0;
+    const bool sameSize = dw == g.Width && dh == g.Height;
+    g.SingleCurrent = g.Samples <= 1;
+    if (g.Samples > 1 && window && sameSize && g.ResolveToWindow) {
+        g.CheckErrors("the frame");
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, g.MultiFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, g.Width, g.Height, 0, 0, dw, dh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        if (glGetError() == GL_NO_ERROR) {
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            g.FrameDrawn = true;
+            Window::Swap();
+            return;
+        }
+        // The window's format differs from the frame's: resolve through Single from now on.
+        Log::Info("Renderer: the window takes no multisample resolve; resolving through a copy");
+        g.ResolveToWindow = false;
+    }
+    if (g.Samples > 1) {
+        g.ResolveSingle();
+    }
+    if (window) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, g.SingleFbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, 0, g.Width, g.Height, 0, 0, dw, dh, GL_COLOR_BUFFER_BIT,
-                          dw == g.Width && dh == g.Height ? GL_NEAREST : GL_LINEAR);
+        glBlitFramebuffer(0, 0, g.Width, g.Height, 0, 0, dw, dh, GL_COLOR_BUFFER_BIT, sameSize ? GL_NEAREST : GL_LINEAR);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     g.FrameDrawn = true;
@@ -889,6 +1010,7 @@ bool GlRenderBackend::Capture(const std::string& path) {
         Log::Error("Renderer: no frame drawn yet, no screenshot " + path);
         return false;
     }
+    if (!g.SingleCurrent) g.ResolveSingle(); // the multisampled frame still holds it
     const size_t w = static_cast<size_t>(g.Width), h = static_cast<size_t>(g.Height);
     g.Readback.resize(w * h * 4);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, g.SingleFbo);

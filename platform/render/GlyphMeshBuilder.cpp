@@ -65,7 +65,18 @@ GlyphMeshBuilder::GlyphMeshBuilder(const Options& options) : _options(options) {
     if (!(_options.Height > 0.f) || !std::isfinite(_options.Height)) _options.Height = 1.f;
     if (!(_options.Depth >= 0.f) || !std::isfinite(_options.Depth)) _options.Depth = 0.25f;
     _options.CurveSteps = std::clamp(_options.CurveSteps, 1, 32);
+    if (!(_options.CurveTolerance > 0.f) || !std::isfinite(_options.CurveTolerance)) _options.CurveTolerance = 0.004f;
+    _options.CurveTolerance = std::min(_options.CurveTolerance, 0.25f);
     Build();
+}
+
+GlyphMeshBuilder::Options GlyphMeshBuilder::Facing(GlyphPlane plane) {
+    Options options;
+    options.Plane = plane;
+    options.BackFace = false;
+    options.CurveTolerance = 0.02f;
+    options.CurveSteps = 3;
+    return options;
 }
 
 GlyphMeshBuilder& GlyphMeshBuilder::Shared() {
@@ -118,7 +129,7 @@ void GlyphMeshBuilder::Build() {
 
     const int steps = _options.CurveSteps;
     // Curves are cut finer where they bend more: at most this far (font units) off.
-    const float tolerance = 0.004f * static_cast<float>(y1 - y0);
+    const float tolerance = _options.CurveTolerance * static_cast<float>(y1 - y0);
     std::vector<std::vector<Vector2>> contours;
     _glyphs.clear();
     for (char32_t c : Characters()) {
@@ -196,7 +207,7 @@ void GlyphMeshBuilder::Build() {
         const float center = 0.5f * (inkMin + inkMax);
         for (auto& contour : contours)
             for (Vector2& p : contour) p = {(p.x - center) * scale, (p.y - middle) * scale};
-        if (!MeshFactory::Extrude(contours, _options.Depth, *g.Shape, FillRule::NonZero, 30.f, Axis::Z))
+        if (!MeshFactory::Extrude(contours, _options.Depth, *g.Shape, FillRule::NonZero, 30.f, Axis::Z, _options.BackFace))
             Log::Warning("GlyphMeshBuilder: the outline of \"" + Utf8(c) + "\" did not triangulate cleanly");
         g.Shape->Name = "Glyph " + Utf8(c);
         if (_options.Plane == GlyphPlane::XZ) ToPlaneXZ(*g.Shape);

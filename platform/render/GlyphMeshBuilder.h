@@ -8,7 +8,9 @@
 // Plane XY: the glyph faces -z (a camera on the -z side reads it). Plane XZ: it lies
 // in x-z with its top toward +z and its face toward +y, to be stood up by a local
 // rotation of (-90, 0, 0) degrees. Lay a row out with Layout() (one shared mesh per
-// glyph, drawn batched) or merge it into one mesh with BuildText().
+// glyph, drawn batched) or merge it into one mesh with BuildText(). Glyphs that never
+// turn away from the camera can leave their back face out and cut their curves coarser
+// (Options): a fraction of the triangles for the same look.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -44,8 +46,19 @@ public:
         float Depth = 0.25f;   // extrusion
         int CurveSteps = 6;    // most straight pieces per curve of the outline (1 to 32);
                                // gentle curves get fewer
+        // How far (a share of Height) a straight piece may stray from its curve: glyphs
+        // that stay small on screen need no finer curves than a fraction of a pixel.
+        float CurveTolerance = 0.004f;
+        // false: no face on the back (glyphs that always face the camera and never turn);
+        // the walls stay for the 3D look.
+        bool BackFace = true;
         GlyphPlane Plane = GlyphPlane::XY;
     };
+
+    // The options for glyphs that always face the camera and stay small on screen (ball
+    // numbers): no back face, curves cut to about a hundredth of the glyph's height. The
+    // same bounds, advances and front as the default glyphs, in about half the triangles.
+    static Options Facing(GlyphPlane plane = GlyphPlane::XY);
 
     // Every character with a glyph (U+20AC is the euro sign).
     static const std::u32string& Characters();

@@ -195,7 +195,7 @@ std::shared_ptr<Mesh> MeshFactory::Quad(const Vector2& size) {
 }
 
 bool MeshFactory::Extrude(const std::vector<std::vector<Vector2>>& contours, float depth, Mesh& out, FillRule rule,
-                          float smoothDegrees, Axis axis) {
+                          float smoothDegrees, Axis axis, bool backFace) {
     std::vector<std::vector<Vector2>> clean = contours;
     for (auto& c : clean) PolygonTriangulator::Clean(c);
     const auto shapes = PolygonTriangulator::Group(clean, rule);
@@ -230,10 +230,12 @@ bool MeshFactory::Extrude(const std::vector<std::vector<Vector2>>& contours, flo
         for (size_t t = 0; t + 2 < tris.size(); t += 3)
             b.Tri(front + tris[t], front + tris[t + 1], front + tris[t + 2], Vector3::Back());
         if (!solid) continue;
-        const uint32_t back = static_cast<uint32_t>(b.V.size());
-        for (const Vector2& p : pts) b.Add({p.x, p.y, z1}, Vector3::Forward(), {1.f - capUv(p).x, capUv(p).y});
-        for (size_t t = 0; t + 2 < tris.size(); t += 3)
-            b.Tri(back + tris[t], back + tris[t + 1], back + tris[t + 2], Vector3::Forward());
+        if (backFace) {
+            const uint32_t back = static_cast<uint32_t>(b.V.size());
+            for (const Vector2& p : pts) b.Add({p.x, p.y, z1}, Vector3::Forward(), {1.f - capUv(p).x, capUv(p).y});
+            for (size_t t = 0; t + 2 < tris.size(); t += 3)
+                b.Tri(back + tris[t], back + tris[t + 1], back + tris[t + 2], Vector3::Forward());
+        }
 
         // Side walls: outlines counter-clockwise and holes clockwise, so the solid lies
         // left of every edge and (dy, -dx) points out of it.

@@ -38,8 +38,11 @@ public:
     // front face at z = -depth / 2 facing -z, back face at +depth / 2. Side corners
     // sharper than smoothDegrees stay hard. Fills `out` (cleared first); false when
     // some outline could not be triangulated cleanly.
+    // backFace false leaves out the flat face on the +z side (shapes that always face a
+    // camera on the -z side: the walls stay, the face nobody sees goes).
     static bool Extrude(const std::vector<std::vector<Vector2>>& contours, float depth, Mesh& out,
-                        FillRule rule = FillRule::EvenOdd, float smoothDegrees = 0.f, Axis axis = Axis::Z);
+                        FillRule rule = FillRule::EvenOdd, float smoothDegrees = 0.f, Axis axis = Axis::Z,
+                        bool backFace = true);
 };
 
 } // namespace Platform

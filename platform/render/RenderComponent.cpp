@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/scene/Transform.h"
+
 namespace Platform {
 namespace {
 // Never destroyed: components may be destroyed during program exit after any other
@@ -10,6 +12,7 @@ std::vector<RenderComponent*>& List() {
     static auto* list = new std::vector<RenderComponent*>();
     return *list;
 }
+bool SameBox(const Bounds& a, const Bounds& b) { return a.Center == b.Center && a.Extents == b.Extents; }
 } // namespace
 
 RenderComponent::RenderComponent(const RenderComponent& other)
@@ -39,7 +42,17 @@ void RenderComponent::Unlist() {
     _listIndex = -1;
 }
 
-Bounds RenderComponent::WorldBounds() const { return TransformBounds(LocalBounds(), GetTransform().LocalToWorld()); }
+Bounds RenderComponent::WorldBounds() const {
+    const Bounds local = LocalBounds();
+    const Transform& t = GetTransform();
+    const uint64_t version = t.Version();
+    if (version != _worldBoundsVersion || !SameBox(local, _worldBoundsLocal)) {
+        _worldBounds = TransformBounds(local, t.LocalToWorld());
+        _worldBoundsLocal = local;
+        _worldBoundsVersion = version;
+    }
+    return _worldBounds;
+}
 
 Bounds RenderComponent::TransformBounds(const Bounds& local, const Matrix4x4& m) {
     Bounds out;

@@ -26,7 +26,8 @@ public:
     int SortingOrder = 0;
 
     // Bounds in the object's own space, and in the world (the local box moved by the
-    // transform, so rotations grow it).
+    // transform, so rotations grow it; kept until the transform's version or the local
+    // box changes).
     virtual Bounds LocalBounds() const = 0;
     virtual Bounds WorldBounds() const;
     // Whether there is anything to draw (a mesh, at least two line points, ...).
@@ -50,6 +51,10 @@ private:
 
     RenderKind _kind;
     int _listIndex = -1;
+    // The last world bounds, for the transform version and local box they were made from.
+    mutable Bounds _worldBounds;
+    mutable Bounds _worldBoundsLocal;
+    mutable uint64_t _worldBoundsVersion = 0;
 };
 
 } // namespace Platform

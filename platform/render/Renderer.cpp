@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -45,8 +46,10 @@ struct RendererState {
     Color Top{0.45f, 0.65f, 0.95f, 1.f};
     Color Bottom{0.85f, 0.9f, 1.f, 1.f};
     Light Lighting;
-    int Samples = 4;
+    int Samples = 0; // forced samples; 0: the default for the renderer
     RenderStats Stats;
+    bool StatsWanted = false;   // headless: do the camera pass every frame
+    bool CamerasSkipped = false; // headless: the last frame's camera pass was left out
 
     std::vector<Camera*> Cameras;
     std::vector<DrawItem> Opaque;
@@ -293,6 +296,26 @@ void DrawCamera(Camera& camera, RendererState& s) {
     s.Backend->DrawPass(pass);
 }
 
+// Every active camera in increasing depth; equal depths keep the order they were enabled in.
+void DrawCameras(RendererState& s) {
+    // (An insertion sort: stable, and no buffer to allocate.)
+    s.Cameras.assign(Camera::AllCameras().begin(), Camera::AllCameras().end());
+    for (size_t i = 1; i < s.Cameras.size(); ++i) {
+        Camera* c = s.Cameras[i];
+        size_t j = i;
+        for (; j > 0 && s.Cameras[j - 1]->Depth > c->Depth; --j) s.Cameras[j] = s.Cameras[j - 1];
+        s.Cameras[j] = c;
+    }
+    bool drewCamera = false;
+    for (Camera* camera : s.Cameras) {
+        if (camera->IsDestroyed() || !camera->IsActiveAndEnabled()) continue;
+        ++s.Stats.Cameras;
+        DrawCamera(*camera, s);
+        drewCamera = true;
+    }
+    if (!drewCamera) s.Backend->ClearFrame(Color::Black());
+}
+
 } // namespace
 
 bool Renderer::Init(bool headless) {
@@ -310,8 +333,21 @@ bool Renderer::Init(bool headless) {
             ok = false;
         } else {
             auto gl = std::make_unique<GlRenderBackend>();
-            gl->SetMultisampling(s.Samples);
             if (gl->Start()) {
+                if (s.Samples == 0) {
+                    if (const char* env = std::getenv("NUMBERDROP_MULTISAMPLING"); env != nullptr && *env != 0) {
+                        char* end = nullptr;
+                        const long n = std::strtol(env, &end, 10);
+                        if (end != nullptr && *end == 0 && n >= 1 && n <= 16) s.Samples = static_cast<int>(n);
+                        else Log::Warning(std::string("Renderer: NUMBERDROP_MULTISAMPLING \"") + env +
+                                          "\" is not a count from 1 to 16; the default is used");
+                    }
+                }
+                const int samples = s.Samples > 0 ? s.Samples : DefaultMultisampling(gl->GlRendererName());
+                if (s.Samples == 0 && samples == 1)
+                    Log::Info("Renderer: multisampling off on the software renderer " + gl->GlRendererName() +
+                              " (NUMBERDROP_MULTISAMPLING forces a count)");
+                gl->SetMultisampling(samples);
                 s.Backend = std::move(gl);
             } else {
                 Log::Error("Renderer: OpenGL start-up failed; drawing nothing (null renderer)");
@@ -327,6 +363,7 @@ bool Renderer::Init(bool headless) {
     s.Hook = FrameLoop::AddHook(LoopPhase::Render, RenderOrder, [] { Renderer::RenderFrame(); });
     s.Initialized = true;
     s.Stats = RenderStats{};
+    s.CamerasSkipped = false;
     Log::Info("Renderer: " + s.Backend->Name());
     return ok;
 }
@@ -352,23 +389,10 @@ void Renderer::RenderFrame() {
     s.Stats = RenderStats{};
     s.Backend->BeginFrame(Screen::Width(), Screen::Height());
 
-    // Cameras in increasing depth; equal depths keep the order they were enabled in.
-    // (An insertion sort: stable, and no buffer to allocate.)
-    s.Cameras.assign(Camera::AllCameras().begin(), Camera::AllCameras().end());
-    for (size_t i = 1; i < s.Cameras.size(); ++i) {
-        Camera* c = s.Cameras[i];
-        size_t j = i;
-        for (; j > 0 && s.Cameras[j - 1]->Depth > c->Depth; --j) s.Cameras[j] = s.Cameras[j - 1];
-        s.Cameras[j] = c;
-    }
-    bool drewCamera = false;
-    for (Camera* camera : s.Cameras) {
-        if (camera->IsDestroyed() || !camera->IsActiveAndEnabled()) continue;
-        ++s.Stats.Cameras;
-        DrawCamera(*camera, s);
-        drewCamera = true;
-    }
-    if (!drewCamera) s.Backend->ClearFrame(Color::Black());
+    // The null back end draws nothing: its camera pass only counts, so it waits until
+    // someone wants the figures.
+    s.CamerasSkipped = s.Headless && !s.StatsWanted;
+    if (!s.CamerasSkipped) DrawCameras(s);
 
     OverlayQueue& overlay = OverlayQueue::Get();
     s.Stats.OverlayCommands = overlay.DrawCount();
@@ -397,7 +421,18 @@ void Renderer::SetMultisampling(int samples) {
     S().Samples = std::clamp(samples, 1, 16);
     if (auto* gl = dynamic_cast<GlRenderBackend*>(S().Backend.get())) gl->SetMultisampling(S().Samples);
 }
-int Renderer::Multisampling() { return S().Samples; }
+void Renderer::UseDefaultMultisampling() {
+    S().Samples = 0;
+    if (auto* gl = dynamic_cast<GlRenderBackend*>(S().Backend.get()))
+        gl->SetMultisampling(DefaultMultisampling(gl->GlRendererName()));
+}
+int Renderer::Multisampling() {
+    if (auto* gl = dynamic_cast<GlRenderBackend*>(S().Backend.get())) return gl->Multisampling();
+    return S().Samples > 0 ? S().Samples : DefaultSamples;
+}
+int Renderer::DefaultMultisampling(const std::string& glRenderer) {
+    return GlRenderBackend::IsSoftwareRenderer(glRenderer) ? 1 : DefaultSamples;
+}
 
 bool Renderer::CaptureScreenshot(const std::string& path) {
     RendererState& s = S();
@@ -408,15 +443,28 @@ bool Renderer::CaptureScreenshot(const std::string& path) {
     return s.Backend->Capture(path);
 }
 
-const RenderStats& Renderer::Stats() { return S().Stats; }
+const RenderStats& Renderer::Stats() {
+    RendererState& s = S();
+    if (s.Initialized && s.CamerasSkipped) {
+        s.StatsWanted = true;
+        s.CamerasSkipped = false;
+        DrawCameras(s);
+    }
+    return s.Stats;
+}
+
+void Renderer::SetStatisticsWanted(bool wanted) { S().StatsWanted = wanted; }
+bool Renderer::StatisticsWanted() { return S().StatsWanted; }
 
 void Renderer::ResetForTests() {
     Shutdown();
     RendererState& s = S();
     s.SkySet = false;
     s.Lighting = Light{};
-    s.Samples = 4;
+    s.Samples = 0;
     s.Stats = RenderStats{};
+    s.StatsWanted = false;
+    s.CamerasSkipped = false;
 }
 
 } // namespace Platform

@@ -3,7 +3,10 @@
 // increasing depth (clear, sky, opaque meshes batched by mesh and material, then
 // transparent meshes, sprites and lines far to near), then the overlay on top, then
 // presents it. Two back ends: OpenGL 3.3 (needs an open Window) and a null one for
-// headless runs, which does all the same sorting, culling and counting without drawing.
+// headless runs. The null one draws nothing, so it skips the cameras' work (walking,
+// bounding, culling and sorting the renderers) until statistics are asked for: from the
+// first Stats() call (or SetStatisticsWanted) on, it does all the same sorting, culling and
+// counting as the OpenGL one every frame.
 #include <string>
 
 #include "platform/math/Color.h"
@@ -57,15 +60,31 @@ public:
     static void SetLight(const Light& light);
     static const Light& GetLight();
 
-    // Multisampling of the OpenGL frame (1 = off; 4 by default), from the next frame.
+    // Multisampling of the OpenGL frame, from the next frame. By default 4 samples, and off
+    // on a software renderer (llvmpipe, softpipe), where it costs a large share of the frame;
+    // SetMultisampling forces a count (1 = off) on any renderer, as does the environment
+    // variable NUMBERDROP_MULTISAMPLING (1 to 16) read at Init. UseDefaultMultisampling
+    // goes back to the default.
+    static constexpr int DefaultSamples = 4;
     static void SetMultisampling(int samples);
+    static void UseDefaultMultisampling();
+    // The samples frames are drawn with (headless: the count the window would get, 4 unless
+    // forced).
     static int Multisampling();
+    // The samples the default gives on a renderer: DefaultSamples, 1 on a software one.
+    static int DefaultMultisampling(const std::string& glRenderer);
 
     // Writes the last drawn frame as a PNG (top row first). Headless: writes nothing,
     // logs an error and returns false.
     static bool CaptureScreenshot(const std::string& path);
 
+    // What the last frame drew. Headless, the first call that finds the cameras' work
+    // skipped does it then, on the scene as it stands, and keeps it on for later frames.
     static const RenderStats& Stats();
+    // Headless: whether every frame does the cameras' work for the statistics (off at the
+    // start; the OpenGL back end always does it).
+    static void SetStatisticsWanted(bool wanted);
+    static bool StatisticsWanted();
 
     // Back to the start state (shut down, default light and sky); for tests.
     static void ResetForTests();

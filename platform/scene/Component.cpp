@@ -3,7 +3,9 @@
 #include <cxxabi.h>
 
 #include <cstdlib>
+#include <typeindex>
 #include <typeinfo>
+#include <unordered_map>
 
 #include "platform/log/Log.h"
 #include "platform/scene/Scene.h"
@@ -16,11 +18,32 @@ void Component::OnPhysicsStep() { Scene::DropHook(this, Scene::HookPhysicsStep);
 void Component::OnFrame() { Scene::DropHook(this, Scene::HookFrame); }
 void Component::OnLateFrame() { Scene::DropHook(this, Scene::HookLateFrame); }
 
-void Component::OnCollisionStart(const Collision&) { _missingContactHooks |= 1u << static_cast<unsigned>(ContactHook::CollisionStart); }
-void Component::OnCollisionEnd(const Collision&) { _missingContactHooks |= 1u << static_cast<unsigned>(ContactHook::CollisionEnd); }
-void Component::OnTriggerEnter(Collider&) { _missingContactHooks |= 1u << static_cast<unsigned>(ContactHook::TriggerEnter); }
-void Component::OnTriggerStay(Collider&) { _missingContactHooks |= 1u << static_cast<unsigned>(ContactHook::TriggerStay); }
-void Component::OnTriggerExit(Collider&) { _missingContactHooks |= 1u << static_cast<unsigned>(ContactHook::TriggerExit); }
+namespace {
+// By type: a hook is overridden, or not, for every component of a type alike.
+std::unordered_map<std::type_index, uint8_t>& MissingContactHooksByType() {
+    static std::unordered_map<std::type_index, uint8_t> byType;
+    return byType;
+}
+} // namespace
+
+uint8_t Component::KnownMissingContactHooks(const Component& c) {
+    const auto& byType = MissingContactHooksByType();
+    const auto it = byType.find(std::type_index(typeid(c)));
+    return it == byType.end() ? 0 : it->second;
+}
+
+void Component::NoteMissingContactHook(ContactHook hook) {
+    const uint8_t bit = static_cast<uint8_t>(1u << static_cast<unsigned>(hook));
+    if (_missingContactHooks & bit) return;
+    _missingContactHooks |= bit;
+    MissingContactHooksByType()[std::type_index(typeid(*this))] |= bit;
+}
+
+void Component::OnCollisionStart(const Collision&) { NoteMissingContactHook(ContactHook::CollisionStart); }
+void Component::OnCollisionEnd(const Collision&) { NoteMissingContactHook(ContactHook::CollisionEnd); }
+void Component::OnTriggerEnter(Collider&) { NoteMissingContactHook(ContactHook::TriggerEnter); }
+void Component::OnTriggerStay(Collider&) { NoteMissingContactHook(ContactHook::TriggerStay); }
+void Component::OnTriggerExit(Collider&) { NoteMissingContactHook(ContactHook::TriggerExit); }
 
 void Component::SetEnabled(bool enabled) {
     if (_enabled == enabled) return;

@@ -24,7 +24,9 @@ class Component : public std::enable_shared_from_this<Component> {
 public:
     Component() = default;
     // A copy belongs to no object yet; only the enabled flag is copied.
-    Component(const Component& other) : std::enable_shared_from_this<Component>(), _enabled(other._enabled) {}
+    Component(const Component& other)
+        : std::enable_shared_from_this<Component>(), _enabled(other._enabled),
+          _missingContactHooks(KnownMissingContactHooks(other)), _contactLayers(other._contactLayers) {}
     Component& operator=(const Component&) = delete;
     virtual ~Component() = default;
 
@@ -43,11 +45,19 @@ public:
 
     std::weak_ptr<void> LifeToken() { return weak_from_this(); }
 
-    // False once the default (empty) form of the hook has run on this component: it has no
-    // such hook of its own, and the physics service need not call it again.
+    // False once the default (empty) form of the hook has run on this component or on another
+    // of its type: it has no such hook of its own, and the physics service need not call it
+    // again.
     bool HasContactHook(ContactHook hook) const {
         return (_missingContactHooks & (1u << static_cast<unsigned>(hook))) == 0;
     }
+
+    // The layers (bits by layer index) of the other collider whose contacts this component's
+    // contact hooks act on; all by default. The physics service builds no events for a pair
+    // no hook on either side acts on; a pair some hook acts on still reaches every hook of
+    // both sides. A copy keeps the mask.
+    uint32_t ContactLayers() const { return _contactLayers; }
+    void SetContactLayers(uint32_t layers) { _contactLayers = layers; }
 
     // Copies the component for a copied object; components that cannot be copied
     // log an error and give nullptr. Use PLATFORM_CLONEABLE(Type) to allow it.
@@ -81,6 +91,10 @@ private:
     friend class Scene;
     friend struct SceneCopier;
 
+    // The contact hooks found missing so far on components of c's type.
+    static uint8_t KnownMissingContactHooks(const Component& c);
+    void NoteMissingContactHook(ContactHook hook);
+
     SceneObject* _object = nullptr;
     bool _enabled = true;
     bool _created = false;
@@ -89,6 +103,7 @@ private:
     bool _destroyRequested = false;
     int _sceneIndex = -1;        // slot in the scene's list of live components
     uint8_t _missingContactHooks = 0; // bits by ContactHook
+    uint32_t _contactLayers = 0xFFFFFFFFu;
     int _hookIndex[3] = {-1, -1, -1}; // slots in the scene's lists of physics-step, frame and late-frame hooks
 };
 

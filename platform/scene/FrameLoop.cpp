@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -22,7 +23,10 @@ struct LoopState {
     std::array<std::vector<Hook>, static_cast<size_t>(LoopPhase::Count)> Hooks;
     uint64_t NextId = 0;
     double Accumulator = 0.0;
+    int CatchUpLimit = 0; // 0: unlimited catch-up
 };
+
+constexpr int UnlimitedCatchUpSteps = 8;
 
 LoopState& L() {
     static LoopState state;
@@ -58,13 +62,23 @@ void FrameLoop::RemoveHook(uint64_t id) {
 
 void FrameLoop::RunFrame(double unscaledSeconds) {
     Time::BeginFrame(unscaledSeconds);
+    LoopState& l = L();
+    const double step = Time::FixedDelta();
+    const int most = MaximumPhysicsStepsPerFrame();
+    // Limited: whole steps beyond the most a frame takes are cut from the frame before
+    // anything reads its delta: game time and physics time stay together, the game slows.
+    double due = l.Accumulator + Time::Delta();
+    const double owed = std::floor((due + 1e-9) / step);
+    if (l.CatchUpLimit > 0 && owed > most) {
+        const double cut = (owed - most) * step;
+        Time::ShortenFrame(static_cast<float>(cut));
+        due -= cut;
+    }
+    l.Accumulator = due;
     RunHooks(LoopPhase::FrameStart);
 
-    LoopState& l = L();
-    l.Accumulator += Time::Delta();
-    const double step = Time::FixedDelta();
     int steps = 0;
-    while (l.Accumulator + 1e-9 >= step && steps < MaximumPhysicsStepsPerFrame()) {
+    while (l.Accumulator + 1e-9 >= step && steps < most) {
         l.Accumulator -= step;
         ++steps;
         Time::BeginPhysicsStep();
@@ -72,7 +86,11 @@ void FrameLoop::RunFrame(double unscaledSeconds) {
         RunHooks(LoopPhase::PhysicsStep);
         Time::EndPhysicsStep();
     }
-    if (steps == MaximumPhysicsStepsPerFrame() && l.Accumulator > step) l.Accumulator = 0.0; // drop a backlog
+    if (l.CatchUpLimit > 0) {
+        if (l.Accumulator >= step) l.Accumulator = std::fmod(l.Accumulator, step); // the step length changed
+    } else if (steps == most && l.Accumulator > step) {
+        l.Accumulator = 0.0; // drop a backlog
+    }
 
     Scene::DispatchFrame();
     RunHooks(LoopPhase::Frame);
@@ -87,6 +105,12 @@ void FrameLoop::RunFrames(int64_t frames, double frameSeconds) {
     for (int64_t i = 0; i < frames && !Application::QuitRequested(); ++i) RunFrame(frameSeconds);
 }
 
-void FrameLoop::ResetForTests() { L().Accumulator = 0.0; }
+void FrameLoop::LimitCatchUp(int steps) { L().CatchUpLimit = steps > 0 ? steps : 0; }
+int FrameLoop::MaximumPhysicsStepsPerFrame() { return L().CatchUpLimit > 0 ? L().CatchUpLimit : UnlimitedCatchUpSteps; }
+
+void FrameLoop::ResetForTests() {
+    L().Accumulator = 0.0;
+    L().CatchUpLimit = 0;
+}
 
 } // namespace Platform

@@ -3,7 +3,8 @@
 // an order number (lower first):
 //   FrameStart   - input, web replies
 //   PhysicsStep  - once per fixed step, after the components' OnPhysicsStep (the physics
-//                  world steps and delivers its contacts here)
+//                  world steps and delivers its contacts here); at most
+//                  MaximumPhysicsStepsPerFrame a frame (see LimitCatchUp)
 //   Frame        - after the components' OnFrame (routines, tweens)
 //   LateFrame    - after the components' OnLateFrame (camera follow)
 //   Render       - drawing
@@ -25,9 +26,15 @@ public:
     static void RunFrame(double unscaledSeconds);
     // Headless: runs frames of a fixed length until the count is reached or quit is asked.
     static void RunFrames(int64_t frames, double frameSeconds);
-    static int MaximumPhysicsStepsPerFrame() { return 8; }
+    // The most physics steps one frame takes. Unlimited catch-up (the default, for tests that
+    // step time in long frames): up to 8, a backlog beyond them dropped while game time runs
+    // on. LimitCatchUp(n) (the game's window, where slow frames happen): at most n, and a
+    // longer frame is cut to the whole steps taken, so game time slows instead of the frame
+    // getting slower still with more steps. 0 goes back to the default.
+    static void LimitCatchUp(int steps);
+    static int MaximumPhysicsStepsPerFrame();
 
-    static void ResetForTests(); // drops the physics accumulator (hooks stay)
+    static void ResetForTests(); // drops the physics accumulator and the catch-up limit (hooks stay)
 };
 
 } // namespace Platform

@@ -85,6 +85,7 @@ void SceneObject::Attach(std::shared_ptr<Component> component) {
     }
     Component* c = component.get();
     c->_object = this;
+    c->_missingContactHooks |= Component::KnownMissingContactHooks(*c);
     _components.push_back(std::move(component));
     ++_componentsVersion;
     if (_isTemplate) return;

@@ -8,10 +8,12 @@
 
 namespace Platform {
 
-void Transform::MarkChanged() {
-    _worldDirty = true;
-    ++_version;
-    for (const auto& child : _owner->_children) child->_transform.MarkChanged();
+uint64_t Transform::RefreshVersion() const {
+    uint64_t v = _stamp;
+    if (const SceneObject* parent = _owner->_parent) v = std::max(v, parent->_transform.Version());
+    _version = v;
+    _checkedAt = s_clock;
+    return v;
 }
 
 void Transform::SetLocalPosition(const Vector3& p) {
@@ -36,10 +38,11 @@ void Transform::SetLocalPositionAndRotation(const Vector3& p, const Quaternion& 
 }
 
 const Matrix4x4& Transform::LocalToWorld() const {
-    if (_worldDirty) {
+    const uint64_t version = Version();
+    if (_worldVersion != version) {
         const Matrix4x4 local = Matrix4x4::TRS(_localPosition, _localRotation, _localScale);
         _world = _owner->_parent ? _owner->_parent->_transform.LocalToWorld() * local : local;
-        _worldDirty = false;
+        _worldVersion = version;
     }
     return _world;
 }

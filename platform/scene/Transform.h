@@ -1,7 +1,9 @@
 #pragma once
 // Transform: the place of a scene object: local position, rotation and scale relative to
 // its parent, the world placement derived from them (cached until something changes),
-// and the parent and ordered children.
+// and the parent and ordered children. A change stamps only the transform changed; its
+// children find out when they are asked (their version is the newest stamp up their
+// parents), so moving an object with many children costs the same as moving one alone.
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -77,21 +79,28 @@ public:
     bool IsChildOf(const Transform* ancestor) const;
 
     // Grows every time the world placement of this transform changes (by any ancestor).
-    uint64_t Version() const { return _version; }
+    uint64_t Version() const { return _checkedAt == s_clock ? _version : RefreshVersion(); }
 
 private:
     friend class SceneObject;
     friend class Scene;
     friend struct SceneCopier;
-    void MarkChanged();
+    void MarkChanged() { _stamp = ++s_clock; }
+    uint64_t RefreshVersion() const;
+
+    // Grows at every change of any transform; a version worked out at one clock value holds
+    // until the clock moves.
+    static inline uint64_t s_clock = 0;
 
     SceneObject* _owner;
     Vector3 _localPosition;
     Quaternion _localRotation;
     Vector3 _localScale = Vector3::One();
+    uint64_t _stamp = ++s_clock;       // clock at the last change of this transform's own values
+    mutable uint64_t _version = 0;     // newest stamp of this and its parents, as of _checkedAt
+    mutable uint64_t _checkedAt = 0;
+    mutable uint64_t _worldVersion = 0; // version _world was worked out for
     mutable Matrix4x4 _world;
-    mutable bool _worldDirty = true;
-    uint64_t _version = 1;
 };
 
 } // namespace Platform

@@ -2,9 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <unordered_map>
+#include <unistd.h>
 
 #define STB_RECT_PACK_IMPLEMENTATION
 #include <stb/stb_rect_pack.h>
@@ -41,6 +46,31 @@ std::vector<int> WantedCodepoints() {
     return cps;
 }
 
+// The cache file: a header, then each glyph's packed places at every bake size, then
+// the atlas pixels. Any change of the layout needs a new format number.
+constexpr uint32_t kCacheMagic = 0x4E444641; // "AFDN"
+constexpr uint32_t kCacheFormat = 1;
+
+struct CacheHeader {
+    uint32_t Magic = kCacheMagic;
+    uint32_t Format = kCacheFormat;
+    uint64_t Key = 0;
+    uint32_t GlyphCount = 0;
+    uint32_t BakeCount = 0;
+    uint32_t Width = 0;
+    uint32_t Height = 0;
+};
+
+// FNV-1a, 64 bits.
+uint64_t Hash(uint64_t h, const void* data, size_t size) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < size; ++i) {
+        h ^= p[i];
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
 } // namespace
 
 struct Font::Impl {
@@ -63,6 +93,9 @@ struct Font::Impl {
     int Question = -1;
     std::shared_ptr<Texture> Atlas;
     int AtlasWidth = 0, AtlasHeight = 0;
+    std::string CacheFolder;
+    uint64_t Key = 0; // CacheKey(), once the glyphs are known
+    bool FromCache = false;
 
     int Find(char32_t c) const {
         if (c < 128) return Ascii[c];
@@ -78,7 +111,98 @@ struct Font::Impl {
 
     bool Open(const std::string& path);
     bool Bake();
+    uint64_t CacheKey() const;
+    std::string CachePath() const;
+    bool ReadCache();
+    void WriteCache() const;
 };
+
+uint64_t Font::Impl::CacheKey() const {
+    uint64_t h = 14695981039346656037ull;
+    h = Hash(h, &kCacheFormat, sizeof kCacheFormat);
+    h = Hash(h, Data.data(), Data.size());
+    h = Hash(h, kBakeSizes.data(), sizeof(float) * kBakeSizes.size());
+    for (const Glyph& g : Glyphs) h = Hash(h, &g.Codepoint, sizeof g.Codepoint);
+    return h;
+}
+
+std::string Font::Impl::CachePath() const {
+    if (CacheFolder.empty()) return {};
+    char key[17];
+    std::snprintf(key, sizeof key, "%016llx", static_cast<unsigned long long>(Key));
+    return (std::filesystem::path(CacheFolder) / (std::filesystem::path(Path).stem().string() + "-" + key + ".atlas"))
+        .string();
+}
+
+bool Font::Impl::ReadCache() {
+    const std::string path = CachePath();
+    if (path.empty()) return false;
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return false; // not baked yet
+    CacheHeader header;
+    const size_t glyphBytes = Glyphs.size() * BakeCount * sizeof(stbtt_packedchar);
+    std::vector<stbtt_packedchar> placed(Glyphs.size() * BakeCount);
+    std::vector<unsigned char> pixels;
+    bool ok = static_cast<bool>(file.read(reinterpret_cast<char*>(&header), sizeof header)) &&
+              header.Magic == kCacheMagic && header.Format == kCacheFormat && header.Key == Key &&
+              header.GlyphCount == Glyphs.size() && header.BakeCount == static_cast<uint32_t>(BakeCount) &&
+              header.Width > 0 && header.Width <= 4096 && header.Height > 0 && header.Height <= 4096;
+    if (ok) ok = static_cast<bool>(file.read(reinterpret_cast<char*>(placed.data()), static_cast<std::streamsize>(glyphBytes)));
+    if (ok) {
+        pixels.resize(static_cast<size_t>(header.Width) * header.Height);
+        ok = static_cast<bool>(file.read(reinterpret_cast<char*>(pixels.data()), static_cast<std::streamsize>(pixels.size()))) &&
+             file.peek() == std::char_traits<char>::eof();
+    }
+    if (ok)
+        for (const stbtt_packedchar& p : placed)
+            if (p.x1 > header.Width || p.y1 > header.Height || p.x0 > p.x1 || p.y0 > p.y1) ok = false;
+    if (!ok) {
+        Log::Warning("Font: the glyph atlas cache " + path + " does not match the font; baking it again");
+        return false;
+    }
+    for (size_t g = 0; g < Glyphs.size(); ++g)
+        for (size_t i = 0; i < static_cast<size_t>(BakeCount); ++i) Glyphs[g].Baked[i] = placed[g * BakeCount + i];
+    const int w = static_cast<int>(header.Width), h = static_cast<int>(header.Height);
+    Atlas = Texture::FromPixels(w, h, TextureFormat::Alpha8, pixels.data(), pixels.size());
+    if (!Atlas) return false;
+    Atlas->Name = "Glyph atlas " + Path;
+    AtlasWidth = w;
+    AtlasHeight = h;
+    FromCache = true;
+    return true;
+}
+
+// Written to a file of its own first and renamed into place, so that a reader (another
+// start-up at the same time) sees either the whole file or none.
+void Font::Impl::WriteCache() const {
+    const std::string path = CachePath();
+    if (path.empty() || !Atlas) return;
+    std::error_code ec;
+    std::filesystem::create_directories(CacheFolder, ec);
+    const std::string temporary = path + ".tmp" + std::to_string(::getpid());
+    {
+        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
+        if (!file) return; // no cache then: the next start bakes again
+        CacheHeader header;
+        header.Key = Key;
+        header.GlyphCount = static_cast<uint32_t>(Glyphs.size());
+        header.BakeCount = BakeCount;
+        header.Width = static_cast<uint32_t>(AtlasWidth);
+        header.Height = static_cast<uint32_t>(AtlasHeight);
+        file.write(reinterpret_cast<const char*>(&header), sizeof header);
+        for (const Glyph& g : Glyphs)
+            file.write(reinterpret_cast<const char*>(g.Baked.data()), sizeof(stbtt_packedchar) * BakeCount);
+        const auto& pixels = Atlas->Pixels();
+        file.write(reinterpret_cast<const char*>(pixels.data()), static_cast<std::streamsize>(pixels.size()));
+        if (!file.flush()) {
+            file.close();
+            std::filesystem::remove(temporary, ec);
+            return;
+        }
+    }
+    std::filesystem::rename(temporary, path, ec);
+    if (ec) std::filesystem::remove(temporary, ec);
+}
 
 bool Font::Impl::Open(const std::string& path) {
     Path = path;
@@ -121,7 +245,11 @@ bool Font::Impl::Open(const std::string& path) {
         Log::Error("Font: " + path + " has no '?' sign");
         return false;
     }
-    return Bake();
+    if (!CacheFolder.empty()) Key = CacheKey();
+    if (ReadCache()) return true;
+    if (!Bake()) return false;
+    WriteCache();
+    return true;
 }
 
 bool Font::Impl::Bake() {
@@ -167,12 +295,26 @@ bool Font::Impl::Bake() {
 Font::Font() : _impl(std::make_unique<Impl>()) {}
 Font::~Font() = default;
 
-std::unique_ptr<Font> Font::Load(const std::string& path) {
+std::unique_ptr<Font> Font::Load(const std::string& path) { return Load(path, DefaultCacheFolder()); }
+
+std::unique_ptr<Font> Font::Load(const std::string& path, const std::string& cacheFolder) {
     std::unique_ptr<Font> font(new Font());
+    font->_impl->CacheFolder = cacheFolder;
     font->_impl->Loaded = font->_impl->Open(path);
     if (!font->_impl->Loaded) font->_impl->Atlas.reset();
     return font;
 }
+
+std::string Font::DefaultCacheFolder() {
+    namespace fs = std::filesystem;
+    if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg != nullptr && *xdg == '/')
+        return (fs::path(xdg) / "numberdrop" / "fonts").string();
+    if (const char* home = std::getenv("HOME"); home != nullptr && *home == '/')
+        return (fs::path(home) / ".cache" / "numberdrop" / "fonts").string();
+    return {};
+}
+
+bool Font::AtlasFromCache() const { return _impl->FromCache; }
 
 Font& Font::Regular() {
     static std::unique_ptr<Font> font = Load(RegularPath);

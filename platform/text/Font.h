@@ -6,6 +6,11 @@
 // waits for a renderer), so text sizes in tests are the real ones. A missing or bad font
 // file gives an error line and a font that measures every sign as a fixed box and draws
 // nothing. A size is the em height in pixels.
+//
+// Baking the atlas is most of a start-up's work, so a baked atlas is kept in a cache file
+// (DefaultCacheFolder(); the file is named after the font and a hash of its bytes, the bake
+// sizes and the signs) and read back on later starts. A cache file that does not match or
+// cannot be read is baked again and rewritten (one warning line); the atlas is the same either way.
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -27,8 +32,14 @@ public:
     // DejaVu Sans and DejaVu Sans Bold, loaded on first use.
     static Font& Regular();
     static Font& Bold();
-    // Never null; IsLoaded() tells whether the file could be read.
+    // Never null; IsLoaded() tells whether the file could be read. The atlas comes from
+    // the cache in cacheFolder when it has it (an empty folder: no cache).
     static std::unique_ptr<Font> Load(const std::string& path);
+    static std::unique_ptr<Font> Load(const std::string& path, const std::string& cacheFolder);
+    // $XDG_CACHE_HOME/numberdrop/fonts, else ~/.cache/numberdrop/fonts (empty without either).
+    static std::string DefaultCacheFolder();
+    // Whether this font's atlas was read from the cache (false when it was baked).
+    bool AtlasFromCache() const;
     ~Font();
     Font(const Font&) = delete;
     Font& operator=(const Font&) = delete;

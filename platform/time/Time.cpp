@@ -70,6 +70,15 @@ void Time::BeginFrame(double unscaledSeconds) {
     ++c.Frames;
 }
 
+void Time::ShortenFrame(float scaledSeconds) {
+    Clock& c = C();
+    if (!(scaledSeconds > 0.f) || c.InStep) return;
+    if (scaledSeconds > c.FrameDelta) scaledSeconds = c.FrameDelta;
+    c.FrameDelta -= scaledSeconds;
+    c.Delta = c.FrameDelta;
+    c.GameTime -= scaledSeconds;
+}
+
 void Time::BeginPhysicsStep() {
     Clock& c = C();
     c.InStep = true;

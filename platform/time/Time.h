@@ -31,6 +31,9 @@ public:
 
     // Called by the frame loop only.
     static void BeginFrame(double unscaledSeconds);
+    // Takes scaled seconds off the frame begun (game time and Delta): the physics could not
+    // catch up with them, and the game slows instead of running more steps.
+    static void ShortenFrame(float scaledSeconds);
     static void BeginPhysicsStep();
     static void EndPhysicsStep();
     // Back to the start-up state (tests and scene reload use the first).

@@ -66,7 +66,18 @@ const GameConfigs& NumboControllerBase::Configs() { return GameConfigs::Current(
 
 // --- Start ---------------------------------------------------------------------------------------
 
+uint32_t NumboControllerBase::HookedContactLayers() {
+    uint32_t layers = 0;
+    for (const int layer : {TagsAndLayers::BumperLayerIndex(), TagsAndLayers::GrinderLayerIndex(),
+                            TagsAndLayers::GiftBoxLayerIndex(), TagsAndLayers::ObstacleLayerIndex(),
+                            TagsAndLayers::MoneyOffersPinControllerLayerIndex(), TagsAndLayers::BrickLayerIndex(),
+                            TagsAndLayers::PlinkoLayerIndex()})
+        if (layer >= 0 && layer < 32) layers |= 1u << static_cast<unsigned>(layer);
+    return layers;
+}
+
 void NumboControllerBase::Initialize(float startNumber, const Rect& boundary) {
+    SetContactLayers(HookedContactLayers());
     _boundary = boundary;
     CompletelyIgnoreCollision = false;
     CollisionActive = true;

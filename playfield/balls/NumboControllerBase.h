@@ -115,6 +115,11 @@ public:
     // The manager that registered this ball; clones are registered with it too.
     Platform::Ref<NumboManager> Manager;
 
+    // The layers whose contacts the ball's contact hooks act on (bumpers, grinders, gift
+    // boxes, obstacles, pins, bricks, plinko slots): contacts with other balls and plain walls
+    // build no events. A kind that acts on more layers in its hooks widens it.
+    static uint32_t HookedContactLayers();
+
     // --- Hooks of the scene.
     void OnFrame() override;
     void OnPhysicsStep() override;

@@ -23,9 +23,9 @@ constexpr char32_t IndexCharacters[NumboGlyphLibrary::GlyphCount] = {
 
 const GlyphMeshBuilder& Builder() {
     static const GlyphMeshBuilder builder = [] {
-        GlyphMeshBuilder::Options options;
-        options.Plane = GlyphPlane::XZ;
-        return GlyphMeshBuilder(options);
+        // Balls never turn and their glyphs stay small on screen: no back face, and curves no
+        // finer than the glyph's size needs (the same bounds and front as solid glyphs).
+        return GlyphMeshBuilder(GlyphMeshBuilder::Facing(GlyphPlane::XZ));
     }();
     return builder;
 }

@@ -1,8 +1,12 @@
 // Contact and trigger hooks: start/end once per contact, both sides, layer filtering,
 // triggers, and changes made from inside the hooks.
 #include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "PhysicsFixture.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/log/Log.h"
 #include "platform/scene/Layers.h"
 #include "platform/scene/Ref.h"
@@ -212,6 +216,83 @@ TEST_F(ContactTest, BodiesChangedInsideHooks) {
     EXPECT_EQ(stripped->GetComponent<SphereCollider>()->AttachedRigidbody(), nullptr);
     ASSERT_NE(spawned, nullptr);
     EXPECT_NEAR(spawned->GetTransform().Position().y, 0.5f, 0.05f);
+}
+
+// A component with no contact hooks of its own.
+class Quiet : public Component {};
+
+TEST_F(ContactTest, PairsNoHookHearsBuildNoEventsAndHeardOnesKeepTheirOrder) {
+    Layers::Define(8, "Ball");
+    const int ballLayer = Layers::IndexOf("Ball");
+    SceneObject* floor = StaticBox("floor", {0, -0.5f, 0}, {20, 1, 4});
+    std::vector<SceneObject*> balls;
+    for (int i = 0; i < 4; ++i) {
+        SceneObject* ball = Ball("b" + std::to_string(i + 1), {-4.5f + 3.f * static_cast<float>(i), 0.6f, 0});
+        ball->SetLayer(ballLayer);
+        ball->AddComponent<Quiet>();
+        balls.push_back(ball);
+    }
+    const auto& world = PhysicsWorld::Get();
+    std::vector<std::string> journal;
+    auto drop = [&] {
+        for (SceneObject* ball : balls) ball->GetComponent<Rigidbody>()->SetPosition(ball->GetTransform().Position() + Vector3{0, 2.f, 0});
+        Frames(1);
+        journal.clear();
+        Frames(60);
+    };
+    // The first landing and lifting run the default hooks once (they are not known to be
+    // missing before); from then on the contacts cost nothing.
+    Frames(30);
+    EXPECT_EQ(world.TrackedPairCount(), 4u);
+    drop();
+    for (SceneObject* ball : balls) ASSERT_NEAR(ball->GetTransform().Position().y, 0.5f, 0.05f) << "resting on the floor";
+    EXPECT_EQ(world.TrackedPairCount(), 0u) << "four contacts, and no hook that hears them";
+
+    // b2 hears only balls: its landing on the floor stays untracked.
+    auto* b2 = balls[1]->AddComponent<HookRecorder>();
+    b2->SetContactLayers(Layers::Mask(ballLayer));
+    drop();
+    EXPECT_TRUE(b2->Events.empty()) << "nothing it hears touched it";
+    EXPECT_EQ(world.TrackedPairCount(), 0u);
+
+    // Hooks on the floor, b1 and b4 (b3 has none): the four landings in one step, each pair in
+    // creation order, the floor's side first; b2 hears its landing too, as the floor hears it.
+    for (auto [object, label] : {std::pair{floor, "floor"}, {balls[0], "b1"}, {balls[3], "b4"}}) {
+        auto* log = object->AddComponent<HookRecorder>();
+        log->Label = label;
+        log->Journal = &journal;
+    }
+    b2->Label = "b2";
+    b2->Journal = &journal;
+    drop();
+    const std::vector<std::string> landed{"floor start:b1", "b1 start:floor", "floor start:b2", "b2 start:floor",
+                                          "floor start:b3", "floor start:b4", "b4 start:floor"};
+    EXPECT_EQ(journal, landed);
+    EXPECT_EQ(world.TrackedPairCount(), 4u);
+
+    for (SceneObject* ball : balls) ball->GetComponent<Rigidbody>()->SetPosition(ball->GetTransform().Position() + Vector3{0, 2.f, 0});
+    journal.clear();
+    Frames(1);
+    const std::vector<std::string> lifted{"floor end:b1", "b1 end:floor", "floor end:b2", "b2 end:floor",
+                                          "floor end:b3", "floor end:b4", "b4 end:floor"};
+    EXPECT_EQ(journal, lifted);
+}
+
+TEST_F(ContactTest, AHookThatClearsTheSceneEndsTheDispatch) {
+    StaticBox("floor", {0, -0.5f, 0}, {20, 1, 4});
+    int heard = 0;
+    for (int i = 0; i < 3; ++i) {
+        SceneObject* ball = Ball("b" + std::to_string(i), {-3.f + 3.f * static_cast<float>(i), 0.6f, 0});
+        auto* log = ball->AddComponent<HookRecorder>();
+        log->WhenStart = [&heard](const Collision&) {
+            if (++heard == 1) Scene::Clear();
+        };
+        ball->AddComponent<HookRecorder>(); // a second listener on the cleared object
+    }
+    Frames(20);
+    EXPECT_EQ(heard, 1) << "the landings of the other balls had no colliders any more";
+    EXPECT_TRUE(Scene::Roots().empty());
+    Frames(5);
 }
 
 TEST_F(ContactTest, StepRequestedInsideAHookIsRefused) {

@@ -12,7 +12,7 @@ int HookRecorder::Count(const std::string& prefix) const {
 
 void HookRecorder::Note(const std::string& event) {
     Events.push_back(event);
-    if (Journal) Journal->push_back(event);
+    if (Journal) Journal->push_back(Label.empty() ? event : Label + " " + event);
 }
 
 void HookRecorder::OnCollisionStart(const Collision& c) {

@@ -23,6 +23,7 @@ public:
     std::function<void(const Collision&)> WhenStart;
     std::function<void(Collider&)> WhenEnter;
     std::vector<std::string>* Journal = nullptr; // a copy of Events that outlives the recorder
+    std::string Label;                           // when set, written before each Journal entry ("<label> start:...")
 
     void Note(const std::string& event);
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -172,4 +173,58 @@ TEST(GlyphMeshBuilderTest, AMissingFontGivesBlocksAndAnError) {
         EXPECT_GT(g->Width, 0.f);
     }
     EXPECT_LT(b.MeasureText("1"), b.MeasureText("1000"));
+}
+
+// The glyphs of ball numbers face the camera and stay small: no back face and coarser
+// curves, but the same bounds, advances and front as the solid glyphs, so rows lay out
+// the same and read the same.
+TEST(GlyphMeshBuilderTest, FacingGlyphsKeepTheBoundsAndFrontInFarFewerTriangles) {
+    const GlyphMeshBuilder& solid = GlyphMeshBuilder::Shared();
+    const GlyphMeshBuilder facing(GlyphMeshBuilder::Facing());
+    ASSERT_TRUE(facing.FromFont());
+    int solidTriangles = 0, facingTriangles = 0;
+    for (char32_t c : GlyphMeshBuilder::Characters()) {
+        SCOPED_TRACE("U+" + std::to_string(static_cast<uint32_t>(c)));
+        const Glyph* a = solid.Find(c);
+        const Glyph* b = facing.Find(c);
+        ASSERT_NE(b, nullptr);
+        ASSERT_TRUE(b->Shape && b->Shape->IsValid());
+        solidTriangles += a->Shape->TriangleCount();
+        facingTriangles += b->Shape->TriangleCount();
+        EXPECT_FLOAT_EQ(b->Advance, a->Advance);
+        EXPECT_NEAR(b->Width, a->Width, 1e-4f);
+        EXPECT_NEAR(b->Bearing, a->Bearing, 1e-4f);
+        const Bounds ba = a->Shape->GetBounds(), bb = b->Shape->GetBounds();
+        for (int axis = 0; axis < 3; ++axis) {
+            EXPECT_NEAR(bb.Min()[axis], ba.Min()[axis], 1e-4f) << "axis " << axis;
+            EXPECT_NEAR(bb.Max()[axis], ba.Max()[axis], 1e-4f) << "axis " << axis;
+        }
+        for (const Vector3& n : b->Shape->Normals()) ASSERT_NE(n, Vector3::Forward()) << "a back face is left";
+        EXPECT_EQ(MiswoundTriangles(*b->Shape), 0);
+        // The front covers the same points of a fine grid over the glyph (only the edges of
+        // curves may differ, by a hair).
+        int same = 0, samples = 0;
+        for (int i = 1; i < 24; ++i)
+            for (int j = 1; j < 24; ++j) {
+                const float x = ba.Min().x + ba.Size().x * static_cast<float>(i) / 24.f;
+                const float y = ba.Min().y + ba.Size().y * static_cast<float>(j) / 24.f;
+                same += FrontCovers(*a->Shape, x, y) == FrontCovers(*b->Shape, x, y) ? 1 : 0;
+                ++samples;
+            }
+        EXPECT_GE(same, samples * 94 / 100);
+    }
+    EXPECT_LT(facingTriangles * 2, solidTriangles + solidTriangles / 20) << "about half: " << facingTriangles << " vs " << solidTriangles;
+    // Lying flat, as the balls use them: the front still faces +y before standing up.
+    const GlyphMeshBuilder flat(GlyphMeshBuilder::Facing(GlyphPlane::XZ));
+    for (const Vector3& n : flat.Find('8')->Shape->Normals()) EXPECT_GE(n.y, -1e-4f) << "nothing faces away";
+}
+
+TEST(GlyphMeshBuilderTest, BadCurveTolerancesFallBackToTheDefault) {
+    for (float bad : {0.f, -1.f, std::nanf(""), INFINITY}) {
+        GlyphMeshBuilder::Options options;
+        options.CurveTolerance = bad;
+        const GlyphMeshBuilder b(options);
+        EXPECT_FLOAT_EQ(b.GetOptions().CurveTolerance, 0.004f) << bad;
+        EXPECT_EQ(b.Find('0')->Shape->TriangleCount(), GlyphMeshBuilder::Shared().Find('0')->Shape->TriangleCount());
+    }
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/log/Log.h"
+#include "platform/render/GlRenderBackend.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/MeshFactory.h"
 #include "platform/render/MeshRenderer.h"
@@ -66,6 +67,15 @@ TEST_F(RendererTest, WorldBoundsFollowPositionScaleRotationAndParents) {
     // A new mesh gives new bounds at once.
     box->SetMesh(MeshFactory::Box({2.f, 2.f, 2.f}));
     ExpectBounds(box->LocalBounds(), {0, 0, 0}, {1, 1, 1});
+    // The kept world bounds follow a new mesh without a move.
+    ExpectBounds(box->WorldBounds(), {13.f, 0.f, 0.f}, {3.f * std::sqrt(2.f), 3.f * std::sqrt(2.f), 3.f});
+    // Kept bounds follow a move of the parent and of the object, also after a read that
+    // found them unchanged.
+    ExpectBounds(box->WorldBounds(), {13.f, 0.f, 0.f}, {3.f * std::sqrt(2.f), 3.f * std::sqrt(2.f), 3.f});
+    parent->GetTransform().SetPosition({-10.f, 5.f, 0.f});
+    ExpectBounds(box->WorldBounds(), {-7.f, 5.f, 0.f}, {3.f * std::sqrt(2.f), 3.f * std::sqrt(2.f), 3.f});
+    child->GetTransform().SetLocalEulerAngles({0.f, 0.f, 0.f});
+    ExpectBounds(box->WorldBounds(), {-7.f, 5.f, 0.f}, {3.f, 3.f, 3.f});
 
     auto* sprite = SceneObject::Create("sprite")->AddComponent<SpriteRenderer>(nullptr, Vector2(2.f, 1.f));
     sprite->SetPivot({0.f, 0.f});
@@ -131,6 +141,59 @@ TEST_F(RendererTest, CountsWhatEachCameraWouldDrawRespectingMasksAndActivity) {
     EXPECT_EQ(s.Cameras, 1);
     EXPECT_EQ(s.MeshRenderers, 4);
     EXPECT_EQ(s.CulledByMask, 0);
+}
+
+namespace {
+// A sphere renderer that counts how often a camera pass asks for its bounds.
+class CountingRenderer : public MeshRenderer {
+public:
+    CountingRenderer(std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material)
+        : MeshRenderer(std::move(mesh), std::move(material)) {}
+    Bounds LocalBounds() const override {
+        ++Reads;
+        return MeshRenderer::LocalBounds();
+    }
+    mutable int Reads = 0;
+};
+} // namespace
+
+TEST_F(RendererTest, HeadlessFramesSkipTheCameraPassUntilStatisticsAreAskedFor) {
+    MakeCamera();
+    auto* counted = SceneObject::Create("counted")->AddComponent<CountingRenderer>(sphere, red);
+    Ball("plain", {2, 0, 0});
+    Ball("out of view", {0, 0, -200});
+    Overlay::DrawQuad(Rect(0, 0, 10, 10), Color::White());
+    ASSERT_FALSE(Renderer::StatisticsWanted());
+
+    for (int i = 0; i < 3; ++i) Renderer::RenderFrame();
+    EXPECT_EQ(counted->Reads, 0) << "nothing drawn headless: no renderer walked, bounded or sorted";
+
+    // The first question does the last frame's pass, with the figures a drawn frame has...
+    const RenderStats s = Renderer::Stats();
+    EXPECT_EQ(counted->Reads, 1);
+    EXPECT_EQ(s.Cameras, 1);
+    EXPECT_EQ(s.MeshRenderers, 2);
+    EXPECT_EQ(s.CulledByFrustum, 1);
+    EXPECT_EQ(s.Batches, 1);
+    EXPECT_EQ(s.Triangles, 2 * sphere->TriangleCount());
+    EXPECT_EQ(Renderer::Stats().Instances, 2) << "asked again: the same figures, no second pass";
+    EXPECT_EQ(counted->Reads, 1);
+    // ...and from then on every frame makes them as it goes.
+    EXPECT_TRUE(Renderer::StatisticsWanted());
+    counted->Object().SetActive(false);
+    Renderer::RenderFrame();
+    EXPECT_EQ(Renderer::Stats().MeshRenderers, 1);
+
+    // Turned off again, frames skip the pass; the overlay is counted and emptied either way.
+    Renderer::SetStatisticsWanted(false);
+    counted->Object().SetActive(true);
+    const int reads = counted->Reads;
+    Overlay::DrawQuad(Rect(0, 0, 10, 10), Color::White());
+    Renderer::RenderFrame();
+    EXPECT_EQ(counted->Reads, reads);
+    EXPECT_EQ(Overlay::QueuedCount(), 0);
+    EXPECT_EQ(Renderer::Stats().OverlayCommands, 1);
+    EXPECT_EQ(Renderer::Stats().MeshRenderers, 2);
 }
 
 TEST_F(RendererTest, BatchesSplitByMaterialAndTransparentDrawsAreSeparate) {
@@ -219,6 +282,33 @@ TEST_F(RendererTest, CamerasAndSettings) {
     EXPECT_FLOAT_EQ(Renderer::GetLight().Intensity, 0.5f);
     Renderer::ResetForTests();
     EXPECT_FALSE(Renderer::HasSky());
+}
+
+// Multisampling costs a software rasterizer a large share of the frame: off there by default,
+// 4 samples elsewhere, and a forced count wins on any renderer.
+TEST_F(RendererTest, MultisamplingIsOffByDefaultOnlyOnSoftwareRenderers) {
+    struct Case {
+        const char* Renderer;
+        bool Software;
+    };
+    for (const Case& c : {Case{"llvmpipe (LLVM 15.0.6, 256 bits)", true}, Case{"softpipe", true},
+                          Case{"Software Rasterizer", true}, Case{"Mesa DRI swrast", true},
+                          Case{"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+                          Case{"NVIDIA GeForce RTX 3060/PCIe/SSE2", false}, Case{"", false}}) {
+        EXPECT_EQ(GlRenderBackend::IsSoftwareRenderer(c.Renderer), c.Software) << c.Renderer;
+        EXPECT_EQ(Renderer::DefaultMultisampling(c.Renderer), c.Software ? 1 : Renderer::DefaultSamples) << c.Renderer;
+    }
+    // Headless: the count a window would ask for.
+    EXPECT_EQ(Renderer::Multisampling(), Renderer::DefaultSamples);
+    Renderer::SetMultisampling(2);
+    EXPECT_EQ(Renderer::Multisampling(), 2);
+    Renderer::SetMultisampling(99);
+    EXPECT_EQ(Renderer::Multisampling(), 16);
+    Renderer::UseDefaultMultisampling();
+    EXPECT_EQ(Renderer::Multisampling(), Renderer::DefaultSamples);
+    Renderer::SetMultisampling(1);
+    Renderer::ResetForTests();
+    EXPECT_EQ(Renderer::Multisampling(), Renderer::DefaultSamples) << "a reset forgets the forced count";
 }
 
 // The camera keeps its matrices between calls: they must follow every input.

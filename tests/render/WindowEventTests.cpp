@@ -34,6 +34,7 @@ protected:
     }
     void TearDown() override {
         Window::Close();
+        Window::SetEventSink({}); // the receivers were the test's locals
         Application::ResetForTests();
         RenderTestScene::TearDown();
     }

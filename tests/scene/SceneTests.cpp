@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "platform/events/Event.h"
 #include "platform/log/Log.h"
+#include "platform/math/Quaternion.h"
 #include "platform/scene/CloneContext.h"
 #include "platform/scene/FrameLoop.h"
 #include "platform/scene/Layers.h"
@@ -181,6 +184,109 @@ TEST_F(SceneTest, TimeScaleZeroStopsGameTimeAndPhysicsSteps) {
     for (int i = 0; i < 60; ++i) Frame();
     EXPECT_NEAR(Time::GameTime(), 1.f, 1e-4f);
     EXPECT_EQ(steps, 50); // fixed step 0.02 s
+}
+
+TEST_F(SceneTest, CappedCatchUpSlowsGameTimeInsteadOfRunningMoreSteps) {
+    Time::SetFixedDelta(1.f / 60.f);
+    const float step = Time::FixedDelta();
+    int steps = 0;
+    std::vector<float> frameDeltas;
+    class Stepper : public Component {
+    public:
+        int* Count = nullptr;
+        std::vector<float>* Deltas = nullptr;
+        void OnPhysicsStep() override { ++*Count; }
+        void OnFrame() override { Deltas->push_back(Time::Delta()); }
+    };
+    auto* stepper = SceneObject::Create("s")->AddComponent<Stepper>();
+    stepper->Count = &steps;
+    stepper->Deltas = &frameDeltas;
+    // The default catches up with a long frame (tests step time in long frames).
+    FrameLoop::RunFrame(6.0 * step);
+    EXPECT_EQ(steps, 6);
+    EXPECT_EQ(frameDeltas.back(), Time::UnscaledDelta());
+    FrameLoop::LimitCatchUp(3); // as the game's window does
+    const int most = FrameLoop::MaximumPhysicsStepsPerFrame();
+    ASSERT_EQ(most, 3);
+
+    struct Case {
+        double Seconds;
+        float Scale;
+        int Steps;
+    };
+    // A frame worth 0.4, 2, 6 and 12 steps (the last at double speed, the one before cut to
+    // the longest frame the clock takes), and normal frames between them.
+    const Case cases[] = {{0.4 * step, 1.f, 0}, {2.0 * step, 1.f, 2},   {6.0 * step, 1.f, most},
+                          {1.0 * step, 1.f, 1}, {6.0 * step, 2.f, most}, {1.0, 1.f, most}};
+    for (const Case& c : cases) {
+        Time::SetTimeScale(c.Scale);
+        steps = 0;
+        frameDeltas.clear();
+        const float gameBefore = Time::GameTime(), fixedBefore = Time::FixedTime(), realBefore = Time::UnscaledTime();
+        FrameLoop::RunFrame(c.Seconds);
+        SCOPED_TRACE(testing::Message() << c.Seconds << " s at x" << c.Scale);
+        EXPECT_EQ(steps, c.Steps);
+        ASSERT_EQ(frameDeltas.size(), 1u);
+        const float game = Time::GameTime() - gameBefore;
+        EXPECT_NEAR(frameDeltas[0], game, 1e-6f) << "the frame's delta is the game time it moved";
+        EXPECT_LE(game, (static_cast<float>(most) + 1.f) * step) << "never more than the steps taken and a part step";
+        EXPECT_NEAR(Time::FixedTime() - fixedBefore, static_cast<float>(c.Steps) * step, 1e-5f);
+        EXPECT_LT(std::fabs(Time::GameTime() - Time::FixedTime()), step) << "game and physics time stay together";
+        EXPECT_NEAR(Time::UnscaledTime() - realBefore, std::min(c.Seconds, static_cast<double>(Time::MaximumDelta())), 1e-5)
+            << "real time is not cut";
+    }
+    Time::SetTimeScale(1.f);
+    // A run of slow frames (20 a second) plays at most steps x 60 / 20 of game time a second.
+    const float start = Time::GameTime();
+    steps = 0;
+    for (int i = 0; i < 20; ++i) FrameLoop::RunFrame(1.0 / 20.0);
+    EXPECT_EQ(steps, 20 * most);
+    EXPECT_NEAR(Time::GameTime() - start, static_cast<float>(20 * most) * step, 1e-3f);
+}
+
+TEST_F(SceneTest, ChildrenSeeTheirParentsMovesThroughTheirVersion) {
+    SceneObject* root = SceneObject::Create("root");
+    SceneObject* child = SceneObject::Create("child", root);
+    SceneObject* grandchild = SceneObject::Create("grandchild", child);
+    SceneObject* other = SceneObject::Create("other", root);
+    Transform& r = root->GetTransform();
+    Transform& c = child->GetTransform();
+    Transform& g = grandchild->GetTransform();
+    Transform& o = other->GetTransform();
+    c.SetLocalPosition({1.f, 0.f, 0.f});
+    g.SetLocalPosition({0.f, 1.f, 0.f});
+    EXPECT_NEAR(g.Position().y, 1.f, 1e-6f);
+
+    const uint64_t rootVersion = r.Version(), childVersion = c.Version(), grandVersion = g.Version(), otherVersion = o.Version();
+    EXPECT_EQ(r.Version(), rootVersion) << "asking does not change it";
+    // Two moves of the root before anyone asks: the placement below follows both.
+    r.SetLocalPosition({10.f, 0.f, 0.f});
+    r.SetLocalRotation(Quaternion::Euler({0.f, 0.f, 90.f}));
+    EXPECT_GT(c.Version(), childVersion);
+    EXPECT_GT(g.Version(), grandVersion);
+    EXPECT_GT(o.Version(), otherVersion);
+    const Vector3 p = g.Position();
+    EXPECT_NEAR(p.x, 9.f, 1e-5f);
+    EXPECT_NEAR(p.y, 1.f, 1e-5f);
+
+    // A move below leaves those above and beside it alone.
+    const uint64_t rootNow = r.Version(), childNow = c.Version(), otherNow = o.Version(), grandNow = g.Version();
+    g.SetLocalPosition({0.f, 2.f, 0.f});
+    EXPECT_EQ(r.Version(), rootNow);
+    EXPECT_EQ(c.Version(), childNow);
+    EXPECT_EQ(o.Version(), otherNow);
+    EXPECT_GT(g.Version(), grandNow);
+    EXPECT_NEAR(g.Position().x, 8.f, 1e-5f);
+
+    // Moving to another parent changes the version even where the new parent is older.
+    SceneObject* old = SceneObject::Create("old");
+    const uint64_t beforeMove = g.Version();
+    g.SetParent(&old->GetTransform(), false);
+    EXPECT_GT(g.Version(), beforeMove);
+    EXPECT_NEAR(g.Position().y, 2.f, 1e-5f) << "the local values now under the unmoved parent";
+    old->GetTransform().SetLocalScale({2.f, 2.f, 2.f});
+    EXPECT_NEAR(g.Position().y, 4.f, 1e-5f);
+    EXPECT_NEAR(c.Position().x, 10.f, 1e-5f);
 }
 
 TEST_F(SceneTest, FindByTagAndLayerLookups) {

@@ -1,5 +1,6 @@
-// Every test program runs with a data folder of its own: XDG_DATA_HOME points into a fresh
-// temporary folder (removed at exit) and NUMBERDROP_STORE is cleared, so no test reads or writes
+// Every test program runs with a data folder of its own: XDG_DATA_HOME (and XDG_CACHE_HOME, where
+// the baked font atlas is kept) point into a fresh temporary folder (removed at exit) and
+// NUMBERDROP_STORE is cleared, so no test reads or writes
 // the player's save, analytics or remote values, whatever the caller's environment holds; and
 // NUMBERDROP_TEST_ADS is 1 (the test ad platform). Tests that need another folder set their
 // own. Linked into each test program by game_test().
@@ -24,6 +25,7 @@ public:
         }
         _folder = pattern;
         ::setenv("XDG_DATA_HOME", _folder.c_str(), 1);
+        ::setenv("XDG_CACHE_HOME", (_folder + "/cache").c_str(), 1);
         ::unsetenv("NUMBERDROP_STORE");
         // The test advertisement platform, whose placeholder panels tests answer in code;
         // a test of the simulated advertisement service sets it to "0".

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "platform/render/Texture.h"
@@ -169,6 +172,62 @@ TEST(Font, CurrencySignsAreBakedIntoAnAlphaAtlas) {
     EXPECT_NEAR(font.Advance(U'M', 40.f), 2.f * font.Advance(U'M', 20.f), 1e-3f) << "metrics are exact at every size";
     EXPECT_GT(font.Ascent(30.f), 0.f);
     EXPECT_LT(font.Descent(30.f), 0.f);
+}
+
+// The cached atlas is the baked one: same pixels and the same glyph places at every size.
+void ExpectSameAtlas(const Font& a, const Font& b) {
+    ASSERT_NE(a.Atlas(), nullptr);
+    ASSERT_NE(b.Atlas(), nullptr);
+    EXPECT_EQ(a.Atlas()->Width(), b.Atlas()->Width());
+    EXPECT_EQ(a.Atlas()->Height(), b.Atlas()->Height());
+    EXPECT_TRUE(a.Atlas()->Pixels() == b.Atlas()->Pixels());
+    for (char32_t c : {U'A', U'g', U'7', U'$', char32_t{0x20AC}, char32_t{0x2605}})
+        for (float size : {12.f, 20.f, 33.f, 64.f, 140.f}) {
+            Rect qa, ua, qb, ub;
+            ASSERT_EQ(a.GlyphQuad(c, size, qa, ua), b.GlyphQuad(c, size, qb, ub));
+            EXPECT_EQ(qa, qb) << static_cast<uint32_t>(c) << " at " << size;
+            EXPECT_EQ(ua, ub) << static_cast<uint32_t>(c) << " at " << size;
+        }
+}
+
+TEST(Font, TheBakedAtlasIsCachedAndABadCacheIsBakedAgain) {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::temp_directory_path() / ("font_cache_" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    auto baked = Font::Load(Font::BoldPath, folder.string());
+    ASSERT_TRUE(baked->IsLoaded());
+    EXPECT_FALSE(baked->AtlasFromCache());
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(folder)) files.push_back(entry.path());
+    ASSERT_EQ(files.size(), 1u) << "one cache file, no temporary left behind";
+
+    auto cached = Font::Load(Font::BoldPath, folder.string());
+    ASSERT_TRUE(cached->IsLoaded());
+    EXPECT_TRUE(cached->AtlasFromCache());
+    ExpectSameAtlas(*baked, *cached);
+
+    // Cut short, then filled with other bytes: each is baked again and the file mended.
+    const auto size = fs::file_size(files[0]);
+    for (const char* damage : {"short", "garbled"}) {
+        if (std::string(damage) == "short") {
+            fs::resize_file(files[0], size / 2);
+        } else {
+            std::ofstream(files[0], std::ios::binary | std::ios::trunc) << std::string(size, 'x');
+        }
+        auto rebaked = Font::Load(Font::BoldPath, folder.string());
+        ASSERT_TRUE(rebaked->IsLoaded()) << damage;
+        EXPECT_FALSE(rebaked->AtlasFromCache()) << damage;
+        ExpectSameAtlas(*baked, *rebaked);
+        EXPECT_EQ(fs::file_size(files[0]), size) << damage;
+        EXPECT_TRUE(Font::Load(Font::BoldPath, folder.string())->AtlasFromCache()) << damage;
+    }
+
+    // Another font has a file of its own; no folder means no cache.
+    auto regular = Font::Load(Font::RegularPath, folder.string());
+    EXPECT_FALSE(regular->AtlasFromCache());
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 2);
+    EXPECT_FALSE(Font::Load(Font::BoldPath, "")->AtlasFromCache());
+    fs::remove_all(folder);
 }
 
 TEST(Font, MissingFileIsAnErrorAndMeasuresWithoutDrawing) {

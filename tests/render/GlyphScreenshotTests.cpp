@@ -1,0 +1,171 @@
+// The window's picture of the cheap drawing paths: the facing glyphs (no back face, coarser
+// curves) beside the solid ones they replace on the balls, and a multisampled frame (forced)
+// against the default one of a software renderer, with an unlit panel, a blended panel over
+// the sky and the sky behind an opaque panel. Needs a display: run under
+// xvfb-run -a -s "-screen 0 1280x1024x24".
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/log/Log.h"
+#include "platform/render/GlyphMeshBuilder.h"
+#include "platform/render/GlRenderBackend.h"
+#include "platform/render/MeshFactory.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Window.h"
+#include "tests/render/RenderTestScene.h"
+#include "tests/support/ScreenshotImage.h"
+#include "tests/support/ScreenshotWindow.h"
+
+using namespace Platform;
+
+namespace {
+
+class WindowPictureTest : public RenderTestScene {
+protected:
+    void SetUp() override {
+        if (!ScreenshotImage::HasDisplay()) GTEST_SKIP() << "no DISPLAY; run under xvfb-run";
+        RenderTestScene::SetUp();
+        Renderer::Shutdown();
+        Window::SetEventSink({});
+        ASSERT_TRUE(ScreenshotWindow::Open("window picture test"));
+        ASSERT_FALSE(Renderer::IsHeadless());
+    }
+    void TearDown() override {
+        Window::Close();
+        RenderTestScene::TearDown();
+    }
+    static ScreenshotImage Picture(const std::string& name) {
+        for (int i = 0; i < 2; ++i) FrameLoop::RunFrame(1.0 / 60.0);
+        const std::string path = ::testing::TempDir() + name;
+        std::remove(path.c_str());
+        EXPECT_TRUE(Renderer::CaptureScreenshot(path));
+        ScreenshotImage image;
+        EXPECT_TRUE(ScreenshotImage::Load(path, image));
+        std::printf("%s screenshot: %s\n", name.c_str(), path.c_str());
+        return image;
+    }
+};
+
+// The glyphs' ink in a band of rows: their faces' bright yellow pixels (the walls, lit only
+// by the ambient light, are darker), and their bounding box.
+struct Ink {
+    int Pixels = 0;
+    int X0 = 1 << 20, Y0 = 1 << 20, X1 = -1, Y1 = -1;
+};
+
+Ink InkIn(const ScreenshotImage& image, int y0, int y1) {
+    Ink ink;
+    for (int y = y0; y < y1; ++y)
+        for (int x = 0; x < image.Width; ++x) {
+            const uint8_t* p = image.At(x, y);
+            if (p[0] < 200 || p[1] < 170 || p[2] > 90) continue;
+            ++ink.Pixels;
+            ink.X0 = std::min(ink.X0, x);
+            ink.X1 = std::max(ink.X1, x);
+            ink.Y0 = std::min(ink.Y0, y);
+            ink.Y1 = std::max(ink.Y1, y);
+        }
+    return ink;
+}
+
+// A row of glyphs of the builder, centred at height y, `scale` units to the numeral.
+void Row(const GlyphMeshBuilder& builder, const char* text, float y, float scale, std::shared_ptr<Material> material) {
+    SceneObject* row = SceneObject::Create("row");
+    row->GetTransform().SetPosition({0.f, y, 0.f});
+    std::vector<GlyphPlacement> placed;
+    builder.Layout(text, placed);
+    for (const GlyphPlacement& g : placed) {
+        SceneObject* o = SceneObject::Create("glyph", row);
+        o->GetTransform().SetLocalPosition({g.X * scale, 0.f, 0.f});
+        o->GetTransform().SetLocalScale({scale, scale, scale});
+        o->AddComponent<MeshRenderer>(g.Item->Shape, material);
+    }
+}
+
+} // namespace
+
+// The old solid glyphs above, the facing ones the balls now draw below, the same text at the
+// same size in mirrored places: the two rows must cover the same pixels give or take the
+// edges of their curves (the picture is kept for a look by eye).
+TEST_F(WindowPictureTest, FacingGlyphsLookLikeTheSolidGlyphsBesideThem) {
+    LogCapture log;
+    Camera* camera = MakeCamera();
+    camera->ClearMode = CameraClear::SolidColor;
+    camera->Background = Color(0.05f, 0.05f, 0.1f, 1.f);
+    Light light;
+    light.Direction = {0.f, 0.f, 1.f}; // straight from the camera: faces bright, walls in the ambient
+    light.Intensity = 1.f;
+    light.Ambient = Color(0.3f, 0.3f, 0.3f, 1.f);
+    Renderer::SetLight(light);
+    auto yellow = Material::Create(ShaderKind::Lit, Color(1.f, 0.85f, 0.1f, 1.f));
+    const GlyphMeshBuilder facing(GlyphMeshBuilder::Facing());
+    Row(GlyphMeshBuilder::Shared(), "$1,234.5680", 10.f, 4.5f, yellow);
+    Row(facing, "$1,234.5680", -10.f, 4.5f, yellow);
+    const ScreenshotImage image = Picture("glyphs_solid_above_facing_below.png");
+    ASSERT_EQ(image.Height, 960);
+
+    const Ink solid = InkIn(image, 0, 480), cheap = InkIn(image, 480, 960);
+    ASSERT_GT(solid.Pixels, 3000) << "the solid row is drawn";
+    ASSERT_GT(cheap.Pixels, 3000) << "the facing row is drawn, not a blank frame";
+    EXPECT_NEAR(static_cast<double>(cheap.Pixels) / solid.Pixels, 1.0, 0.08) << solid.Pixels << " vs " << cheap.Pixels;
+    EXPECT_NEAR(cheap.X1 - cheap.X0, solid.X1 - solid.X0, 4) << "the rows are as wide";
+    EXPECT_NEAR(cheap.Y1 - cheap.Y0, solid.Y1 - solid.Y0, 4) << "the rows are as tall";
+    EXPECT_NEAR(cheap.X0 + cheap.X1, solid.X0 + solid.X1, 6) << "the rows line up";
+    // Mirrored about the middle: row y of the solid glyphs against row 959 - y of the facing
+    // ones would differ by the walls each shows; their bands must sit as far from the middle.
+    EXPECT_NEAR(480 - solid.Y1, cheap.Y0 - 480, 6);
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+}
+
+// A forced multisampled frame reads back through its resolve and shows what the default
+// frame shows; an unlit panel keeps its colour as is, a blended panel lies over the sky and
+// the sky stays behind the opaque panel.
+TEST_F(WindowPictureTest, MultisampledAndDefaultFramesShowTheSamePicture) {
+    LogCapture log;
+    MakeCamera();
+    Renderer::SetSky(Color(0.f, 0.f, 1.f, 1.f), Color(0.f, 0.f, 1.f, 1.f));
+    SceneObject* panel = SceneObject::Create("panel");
+    panel->GetTransform().SetPosition({0.f, -20.f, 0.f});
+    panel->GetTransform().SetLocalScale({30.f, 20.f, 1.f});
+    panel->AddComponent<MeshRenderer>(MeshFactory::Quad(), Material::Create(ShaderKind::Unlit, Color(0.2f, 0.6f, 0.4f, 1.f)));
+    SceneObject* glass = SceneObject::Create("glass");
+    glass->GetTransform().SetPosition({0.f, 20.f, -1.f});
+    glass->GetTransform().SetLocalScale({30.f, 20.f, 1.f});
+    glass->AddComponent<MeshRenderer>(MeshFactory::Quad(),
+                                      Material::Create(ShaderKind::UnlitTransparent, Color(1.f, 1.f, 1.f, 0.5f)));
+
+    auto check = [](const ScreenshotImage& image, const char* what) {
+        SCOPED_TRACE(what);
+        const uint8_t* p = image.At(270, 480 + 200); // the panel (the file is top row first)
+        EXPECT_NEAR(p[0], 51, 3);
+        EXPECT_NEAR(p[1], 153, 3);
+        EXPECT_NEAR(p[2], 102, 3) << "the unlit panel keeps its colour";
+        const uint8_t* g = image.At(270, 480 - 200);
+        EXPECT_NEAR(g[0], 128, 4);
+        EXPECT_NEAR(g[1], 128, 4);
+        EXPECT_NEAR(g[2], 255, 2) << "half white over the blue sky";
+        const uint8_t* s = image.At(20, 480);
+        EXPECT_LT(s[0], 10);
+        EXPECT_GT(s[2], 245) << "the sky where nothing stands";
+    };
+
+    Renderer::SetMultisampling(4);
+    const ScreenshotImage multi = Picture("multisampled_4x.png");
+    EXPECT_GT(Renderer::Multisampling(), 1) << "the driver gave samples";
+    check(multi, "4 samples");
+
+    Renderer::UseDefaultMultisampling();
+    const ScreenshotImage plain = Picture("default_samples.png");
+    if (GlRenderBackend::IsSoftwareRenderer(Window::GlRenderer())) {
+        EXPECT_EQ(Renderer::Multisampling(), 1) << Window::GlRenderer();
+    } else {
+        EXPECT_EQ(Renderer::Multisampling(), Renderer::DefaultSamples);
+    }
+    check(plain, "default");
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+}
