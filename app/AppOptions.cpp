@@ -1,5 +1,7 @@
 #include "app/AppOptions.h"
 
+#include "app/showcases/ShowcaseScenes.h"
+
 #include <charconv>
 #include <cstdlib>
 #include <filesystem>
@@ -19,10 +21,15 @@ bool ParseDouble(const std::string& text, double& out) {
     return end != text.c_str() && *end == '\0';
 }
 
-} // namespace
+// "billiard, blade, ..." for the error line of an unknown showcase.
+std::string ShowcaseNames() {
+    std::string names;
+    for (const ShowcaseScene& scene : ShowcaseScenes::All()) names += (names.empty() ? "" : ", ") + scene.Name;
+    return names;
+}
 
-const char* AppOptions::Usage() {
-    return "Usage: numberdrop [options]\n"
+std::string BuildUsage() {
+    std::string usage = "Usage: numberdrop [options]\n"
            "  --headless            run without a window (null renderer, fixed 1/60 s step)\n"
            "  --frames N            stop after N frames\n"
            "  --seconds S           stop after S seconds of frames\n"
@@ -35,7 +42,21 @@ const char* AppOptions::Usage() {
            "  --world-time-host URL the world-time web service (default https://timeapi.io)\n"
            "  --world-time-timeout S seconds to wait for its reply (default 30)\n"
            "  --editor              editor mode (test platforms, debug console)\n"
-           "  --size WxH            window size (default 540x960)\n";
+           "  --size WxH            window size (default 540x960)\n"
+           "  --showcase NAME       open a showcase scene instead of the game (its own store unless --store):\n";
+    for (const ShowcaseScene& scene : ShowcaseScenes::All()) {
+        std::string name = "      " + scene.Name;
+        if (name.size() < 18) name.resize(18, ' ');
+        usage += name + " " + scene.Summary + "\n";
+    }
+    return usage;
+}
+
+} // namespace
+
+const char* AppOptions::Usage() {
+    static const std::string usage = BuildUsage();
+    return usage.c_str();
 }
 
 AppOptions AppOptions::Parse(int argc, char** argv) {
@@ -78,6 +99,13 @@ AppOptions AppOptions::Parse(int argc, char** argv) {
             value(o.WorldTimeTimeout);
         } else if (arg == "--remote-values") {
             value(o.RemoteValuesPath);
+        } else if (arg == "--showcase") {
+            if (value(v)) {
+                if (ShowcaseScenes::Find(v) != nullptr)
+                    o.Showcase = v;
+                else
+                    o.Errors.push_back("Unknown showcase: " + v + " (known: " + ShowcaseNames() + ")");
+            }
         } else if (arg == "--size") {
             if (value(v)) {
                 const size_t x = v.find('x');

@@ -17,6 +17,7 @@ struct AppOptions {
     std::string RemoteValuesPath; // local stand-in for remote configuration
     std::string WorldTimeHost;    // the world-time service (default in the session clock)
     std::string WorldTimeTimeout; // seconds
+    std::string Showcase;         // the showcase scene to open instead of the game (empty: the game)
     bool Editor = false;
     int Width = 540;
     int Height = 960;
@@ -27,5 +28,6 @@ struct AppOptions {
     // The data folder when --data is not given: the source tree's data/ the program was built
     // from, when it is there, else data/ in the working folder.
     static std::string DefaultDataDirectory();
+    // The flags, then the showcase names with their summaries.
     static const char* Usage();
 };

@@ -8,6 +8,7 @@
 
 #include "app/EngineRuntime.h"
 #include "app/GameScene.h"
+#include "app/showcases/ShowcaseScenes.h"
 #include "core/maps/MapDescriptionReader.h"
 #include "core/session/WorldTimeService.h"
 #include "platform/input/ScriptedInput.h"
@@ -15,6 +16,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/scene/FrameLoop.h"
 #include "platform/scene/Scene.h"
+#include "platform/store/SettingsStore.h"
 #include "platform/time/Application.h"
 #include "platform/time/StopSignals.h"
 #include "platform/time/Time.h"
@@ -31,13 +33,18 @@ bool GameHost::ReachedEnd(int64_t frames, double seconds) const {
 }
 
 bool GameHost::HasReadableMap() const {
-    const std::string folder = _options.DataDirectory + "/maps";
+    const std::string folder = GameScene::MapsFolder(_options.DataDirectory, ShowcaseScenes::Find(_options.Showcase));
     std::error_code ec;
     if (!std::filesystem::is_directory(folder, ec) || MapDescriptionReader::ReadFolder(folder).empty()) {
         Log::Error("No map can be read from " + folder + "; the game cannot start (give the data folder with --data DIR)");
         return false;
     }
     return true;
+}
+
+std::string GameHost::ShowcaseStorePath(const std::string& name) {
+    const std::filesystem::path player(SettingsStore::DefaultPath());
+    return (player.parent_path() / ("showcase-" + name + ".db")).string();
 }
 
 int GameHost::Run() {
@@ -51,6 +58,10 @@ int GameHost::Run() {
     settings.Headless = _options.Headless;
     settings.Editor = _options.Editor;
     settings.StorePath = _options.StorePath;
+    const ShowcaseScene* showcase = _options.Showcase.empty() ? nullptr : ShowcaseScenes::Find(_options.Showcase);
+    // A demonstration never changes the player's progress: without --store a showcase has a
+    // store of its own beside the player's.
+    if (showcase != nullptr && settings.StorePath.empty()) settings.StorePath = ShowcaseStorePath(showcase->Name);
     settings.LogPath = _options.LogPath;
     settings.Width = _options.Width;
     settings.Height = _options.Height;
@@ -60,7 +71,7 @@ int GameHost::Run() {
         EngineRuntime::Stop();
         return 1;
     }
-    GameScene::Register(_options.DataDirectory, _options.RemoteValuesPath);
+    GameScene::Register(_options.DataDirectory, _options.RemoteValuesPath, showcase);
     Scene::Load();
 
     ScriptedInput script;
@@ -96,6 +107,8 @@ int GameHost::RunHeadless() {
 
 int GameHost::RunWindowed() {
     using Clock = std::chrono::steady_clock;
+    // A slow frame takes at most three physics steps; beyond them the game slows instead.
+    FrameLoop::LimitCatchUp(3);
     int64_t frames = 0;
     double seconds = 0.0;
     auto last = Clock::now();

@@ -1,11 +1,15 @@
 #include "app/GameScene.h"
 
 #include <memory>
+#include <optional>
+
+#include "app/showcases/ShowcaseScene.h"
 
 #include "core/camera/CameraController.h"
 #include "core/config/ConfigCurves.h"
 #include "core/config/GameConfigs.h"
 #include "core/config/SpecialEditorConfigs.h"
+#include "core/constants/PlayerPrefKeys.h"
 #include "core/constants/TagsAndLayers.h"
 #include "core/game/GameManager.h"
 #include "core/gameplay/GameplayController.h"
@@ -39,6 +43,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
 #include "platform/scene/Scene.h"
+#include "platform/store/SettingsStore.h"
 #include "playfield/balls/NumboDestructionParticleSystemPool.h"
 #include "playfield/balls/NumboManager.h"
 #include "playfield/balls/NumboTemplates.h"
@@ -51,6 +56,9 @@
 #include "playfield/boardpanel/links/GameBoardPanelServices.h"
 #include "playfield/bumpers/OperationItem.h"
 #include "playfield/magnet/Magnet.h"
+#include "playfield/showcase/rope/NumboControllerRopeEdition.h"
+#include "playfield/showcase/common/ShowcaseSceneManager.h"
+#include "playfield/showcase/common/SlowmoToggler.h"
 #include "playfield/sockets/links/GameSlotServices.h"
 #include "stages/bonus/BonusLevelStageBuilder.h"
 #include "stages/mine/MineFieldBuilder.h"
@@ -75,6 +83,10 @@ struct Assets {
     SpecialEditorConfigs Editor;
     KaltroGames::Marketing::MarketingConfigs Marketing;
     std::unique_ptr<KaltroGames::Marketing::MarketingManager> MarketingFacade;
+    // The showcase the scene builds instead of the game's maps, and the configuration it tuned
+    // (a fresh copy of the asset per build).
+    std::optional<ShowcaseScene> Showcase;
+    GameConfigs ShowcaseGame;
 };
 
 Assets& A() {
@@ -124,16 +136,39 @@ void FrameCameraAboveBoard(Camera& camera) {
 
 } // namespace
 
-void GameScene::Register(const std::string& dataDirectory, const std::string& remoteValuesPath) {
+// A demonstration plays as a player who knows the game: no first-play tutorial over it. Only
+// keys the store does not hold yet are set.
+static void SeedShowcaseStore() {
+    for (std::string_view key : {PlayerPrefKeys::IsTutorialCompleted, PlayerPrefKeys::IsWheelTutorialCompleted})
+        if (!SettingsStore::HasKey(key)) SettingsStore::SetInt(key, 1);
+}
+
+void GameScene::Register(const std::string& dataDirectory, const std::string& remoteValuesPath,
+                         const ShowcaseScene* showcase) {
     A().DataDirectory = dataDirectory;
     A().RemoteValuesPath = remoteValuesPath;
+    if (showcase != nullptr)
+        A().Showcase = *showcase;
+    else
+        A().Showcase.reset();
     Scene::SetBuilder("Main", [] { Build(); });
+}
+
+std::string GameScene::MapsFolder(const std::string& dataDirectory, const ShowcaseScene* showcase) {
+    if (showcase != nullptr) return dataDirectory + "/showcases/" + showcase->Name;
+    return dataDirectory + "/maps";
 }
 
 void GameScene::Build() {
     LoadAssets();
     SetUpLayers();
     Assets& a = A();
+    const ShowcaseScene* showcase = a.Showcase ? &*a.Showcase : nullptr;
+    if (showcase != nullptr) {
+        SeedShowcaseStore();
+        a.ShowcaseGame = a.Game;
+        if (showcase->Configure) showcase->Configure(a.ShowcaseGame);
+    }
     Renderer::SetSky(Color::FromHex(0x3B6FD4), Color::FromHex(0xA9D8FF));
 
     SceneObject* cameraObject = SceneObject::Create("Main Camera");
@@ -155,7 +190,7 @@ void GameScene::Build() {
 
     SceneObject* gameplayObject = SceneObject::Create("Gameplay");
     auto* levels = gameplayObject->AddComponent<LevelManager>();
-    levels->mapsFolder = a.DataDirectory + "/maps";
+    levels->mapsFolder = MapsFolder(a.DataDirectory, showcase);
     auto* services = gameplayObject->AddComponent<SceneGameplayServices>();
     services->cameraController = cameraRig;
     // The gold wallet's marketing side: "gold_ore" transactions to analytics and gold packs
@@ -191,6 +226,9 @@ void GameScene::Build() {
     // their rules) while it is built.
     Kaltro::Tallix::BonusLevel::BonusLevelStageBuilder::Install();
     // The playfield: balls in their visual forms, their splash pool and the sockets' bumper.
+    // Glyph balls take the rope add-on while EnableNumboRopeCollision is on (off in the shipped
+    // configuration; the rope showcase switches it on).
+    NumboControllerRopeEdition::Register();
     auto* balls = gameplayObject->AddComponent<NumboManager>();
     balls->numboControllerTemplates = {NumboTemplates::CreateNumboController(), NumboTemplates::CreateNumboBouncyController(),
                                        NumboTemplates::CreateNumboSimpleController()};
@@ -208,7 +246,7 @@ void GameScene::Build() {
 
     SceneObject* managerObject = SceneObject::Create("GameManager");
     auto* manager = managerObject->AddComponent<GameManager>();
-    manager->gameConfigs = &a.Game;
+    manager->gameConfigs = showcase != nullptr ? &a.ShowcaseGame : &a.Game;
     manager->specialEditorConfigs = &a.Editor;
     manager->gameplayController = Ref<GameplayController>(controller);
     manager->realTimeHelper = Ref<RealtimeHelper>(clock);
@@ -265,6 +303,27 @@ void GameScene::Build() {
         services->firstPlayTutorialPresent = true;
     } else {
         Log::Error("The gameplay screen has no merge board; pieces cannot be bought or placed");
+    }
+
+    if (showcase != nullptr) {
+        // Every showcase has the slow-motion toggle; then its own objects.
+        SlowmoToggler::CreateToggle(built.Gameplay);
+        ShowcaseSceneContext context;
+        context.DataDirectory = a.DataDirectory;
+        context.GameplayObject = gameplayObject;
+        context.Manager = manager;
+        context.Controller = controller;
+        context.Services = services;
+        context.MainCamera = camera;
+        context.Gameplay = built.Gameplay;
+        if (showcase->Build) showcase->Build(context);
+        // R restarts every showcase: one whose builder brought no scene manager gets one that
+        // leaves the spouts dropping.
+        if (Scene::FindComponent<ShowcaseSceneManager>(true) == nullptr) {
+            auto* restart = SceneObject::Create("ShowcaseSceneManager")->AddComponent<ShowcaseSceneManager>();
+            restart->stopSpouts = false;
+        }
+        Log::Info("Showcase \"" + showcase->Name + "\" built");
     }
 }
 

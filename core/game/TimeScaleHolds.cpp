@@ -1,5 +1,7 @@
 #include "core/game/TimeScaleHolds.h"
 
+#include <cmath>
+
 #include "platform/log/Log.h"
 #include "platform/time/Time.h"
 
@@ -7,6 +9,23 @@ std::map<std::string, int, std::less<>>& TimeScaleHolds::Holds() {
     static std::map<std::string, int, std::less<>> holds;
     return holds;
 }
+
+float& TimeScaleHolds::RunningScaleValue() {
+    static float scale = 1.f;
+    return scale;
+}
+
+void TimeScaleHolds::SetRunningScale(float scale) {
+    if (!std::isfinite(scale) || scale < 0.f) {
+        Platform::Log::Error("TimeScaleHolds: bad running time scale " + std::to_string(scale) + "; kept " +
+                             std::to_string(RunningScaleValue()));
+        return;
+    }
+    RunningScaleValue() = scale;
+    if (Holds().empty()) Platform::Time::SetTimeScale(scale);
+}
+
+float TimeScaleHolds::RunningScale() { return RunningScaleValue(); }
 
 void TimeScaleHolds::Hold(std::string_view reason) {
     if (reason.empty()) {
@@ -28,7 +47,7 @@ void TimeScaleHolds::Release(std::string_view reason) {
         return;
     }
     if (--it->second == 0) holds.erase(it);
-    if (holds.empty()) Platform::Time::SetTimeScale(1.f);
+    if (holds.empty()) Platform::Time::SetTimeScale(RunningScaleValue());
 }
 
 void TimeScaleHolds::ReleaseAll(std::string_view reason) {
@@ -36,7 +55,7 @@ void TimeScaleHolds::ReleaseAll(std::string_view reason) {
     auto it = holds.find(reason);
     if (it == holds.end()) return;
     holds.erase(it);
-    if (holds.empty()) Platform::Time::SetTimeScale(1.f);
+    if (holds.empty()) Platform::Time::SetTimeScale(RunningScaleValue());
 }
 
 bool TimeScaleHolds::IsHeld() { return !Holds().empty(); }
@@ -55,4 +74,7 @@ int TimeScaleHolds::TotalHoldCount() {
     return total;
 }
 
-void TimeScaleHolds::ResetForTests() { Holds().clear(); }
+void TimeScaleHolds::ResetForTests() {
+    Holds().clear();
+    RunningScaleValue() = 1.f;
+}

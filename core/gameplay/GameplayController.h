@@ -113,6 +113,9 @@ public:
     static std::string GetSaveString(int level, int slotIndex);
     static std::string GetSaveString(int level, int slotIndexX, int slotIndexY);
 
+    // The normal map open now (null in a bonus level or before a map is built).
+    Level* CurrentLevel() const;
+
     void OnFrame() override;
     void OnPhysicsStep() override;
     void OnDestroy() override;
@@ -121,7 +124,6 @@ private:
     void StoredDataPrepare();
     void CompleteStageChange(GameplayStage newStage);
     Platform::Vector3 StageCameraTarget(GameplayStage stage) const;
-    Level* CurrentLevel() const;
     static const GameConfigs* Configs();
 
     float _rateOfFireValue = 1.f;

@@ -4,8 +4,13 @@
 #include <cmath>
 
 #include "platform/math/Mathf.h"
+#include "platform/math/Matrix4x4.h"
 #include "platform/math/Quaternion.h"
+#include "platform/particles/ParticleCollisionHandler.h"
+#include "platform/particles/ParticleCollisionShapes.h"
 #include "platform/particles/ParticleDrawer.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/render/Mesh.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/time/Time.h"
@@ -35,6 +40,7 @@ ParticleSystem::ParticleSystem(const ParticleSystem& other)
       Shape(other.Shape),
       ColorOverLifetime(other.ColorOverLifetime),
       SizeOverLifetime(other.SizeOverLifetime),
+      Collisions(other.Collisions),
       ParticleTexture(other.ParticleTexture),
       RandomSeed(other.RandomSeed),
       _meshShape(other._meshShape) {}
@@ -121,6 +127,15 @@ bool ParticleSystem::IsAlive(bool withChildren) const {
 
 void ParticleSystem::EnsureCapacity() {
     const int budget = std::clamp(Main.MaxParticles, 0, MaximumBudget);
+    if (Collisions.Enabled) {
+        // Room for a hit of every particle in one step, made with the particle array.
+        if (!_collisionShapes) _collisionShapes = std::make_shared<ParticleCollisionShapes>();
+        _collisionShapes->Reserve(Collisions.MaxCollisionShapes);
+        if (Collisions.SendCollisionMessages) {
+            _collisionEvents.reserve(static_cast<size_t>(budget));
+            _hitColliders.reserve(static_cast<size_t>(std::clamp(Collisions.MaxCollisionShapes, 1, 256)));
+        }
+    }
     if (static_cast<int>(_particles.size()) == budget) return;
     _particles.resize(static_cast<size_t>(budget));
     _count = std::min(_count, budget);
@@ -266,6 +281,8 @@ void ParticleSystem::UpdateParticles(float dt) {
     if (Main.Space == SimulationSpace::Local && gravity.y != 0.f)
         gravity = GetTransform().InverseTransformDirection(gravity);
     const Vector3 dv = gravity * dt;
+    _collidingThisStep = false;
+    if (Collisions.Enabled) PrepareCollisions(dt, dv);
     int i = 0;
     while (i < _count) {
         Particle& p = _particles[static_cast<size_t>(i)];
@@ -275,7 +292,13 @@ void ParticleSystem::UpdateParticles(float dt) {
             continue;
         }
         p.Velocity += dv;
+        const Vector3 from = p.Position;
+        const Vector3 velocity = p.Velocity;
         p.Position += p.Velocity * dt;
+        if (_collidingThisStep && CollideParticle(p, from, velocity) && p.Age >= p.Lifetime) {
+            p = _particles[static_cast<size_t>(--_count)];
+            continue;
+        }
         const float life = p.Age / p.Lifetime;
         p.CurrentColor = ColorOverLifetime.Enabled
                              ? p.StartColor * Color::Lerp(ColorOverLifetime.Start, ColorOverLifetime.End, life)
@@ -285,6 +308,99 @@ void ParticleSystem::UpdateParticles(float dt) {
                             : p.StartSize;
         ++i;
     }
+}
+
+void ParticleSystem::PrepareCollisions(float dt, const Vector3& dv) {
+    // One box around every particle's move this step (in world space), and the colliders
+    // within the sphere around it.
+    if (_count <= 0) return;
+    const bool local = Main.Space == SimulationSpace::Local;
+    const Matrix4x4 toWorld = local ? GetTransform().LocalToWorld() : Matrix4x4();
+    Vector3 lo(1e30f, 1e30f, 1e30f), hi(-1e30f, -1e30f, -1e30f);
+    for (int i = 0; i < _count; ++i) {
+        const Particle& p = _particles[static_cast<size_t>(i)];
+        Vector3 a = p.Position;
+        Vector3 b = p.Position + (p.Velocity + dv) * dt;
+        if (local) {
+            a = toWorld.MultiplyPoint3x4(a);
+            b = toWorld.MultiplyPoint3x4(b);
+        }
+        lo = Vector3::Min(lo, Vector3::Min(a, b));
+        hi = Vector3::Max(hi, Vector3::Max(a, b));
+    }
+    const float radius = std::max(0.f, Finite(Collisions.Radius));
+    const Vector3 centre = (lo + hi) * 0.5f;
+    const float reach = (hi - lo).Magnitude() * 0.5f + radius + 1e-3f;
+    if (!std::isfinite(reach) || !std::isfinite(centre.x + centre.y + centre.z)) return;
+    if (!_collisionShapes) _collisionShapes = std::make_shared<ParticleCollisionShapes>();
+    _collisionShapes->Gather(centre, reach, Collisions.CollidesWith, Collisions.MaxCollisionShapes);
+    _collidingThisStep = _collisionShapes->Count() > 0;
+}
+
+bool ParticleSystem::CollideParticle(Particle& p, const Vector3& from, const Vector3& velocityBefore) {
+    const bool local = Main.Space == SimulationSpace::Local;
+    const Transform& t = GetTransform();
+    const Vector3 a = local ? t.TransformPoint(from) : from;
+    const Vector3 b = local ? t.TransformPoint(p.Position) : p.Position;
+    ParticleCollisionShapes::Hit hit;
+    if (!_collisionShapes->Cast(a, b, std::max(0.f, Finite(Collisions.Radius)), hit)) return false;
+    Vector3 velocity = local ? t.TransformVector(velocityBefore) : velocityBefore;
+    const Vector3 before = velocity;
+    const float along = Vector3::Dot(velocity, hit.Normal);
+    const float bounce = Mathf::Clamp(Finite(Collisions.Bounce), 0.f, 2.f);
+    if (along < 0.f) velocity -= hit.Normal * ((1.f + bounce) * along);
+    velocity *= 1.f - Mathf::Clamp01(Finite(Collisions.Dampen));
+    // A hair off the surface, so that the next step does not start inside it.
+    const Vector3 position = hit.Point + hit.Normal * 1e-4f;
+    p.Position = local ? t.InverseTransformPoint(position) : position;
+    p.Velocity = local ? t.InverseTransformVector(velocity) : velocity;
+    p.Age += Mathf::Clamp01(Finite(Collisions.LifetimeLoss)) * p.Lifetime;
+    const float killSpeed = Finite(Collisions.MinKillSpeed);
+    if (killSpeed > 0.f && velocity.SqrMagnitude() < killSpeed * killSpeed) p.Age = p.Lifetime;
+    if (Collisions.SendCollisionMessages) {
+        const uint64_t id = _collisionShapes->ColliderIdAt(hit.Shape);
+        _collisionEvents.push_back(CollisionEvent{hit.Point, hit.Normal, before, id});
+        if (std::find(_hitColliders.begin(), _hitColliders.end(), id) == _hitColliders.end())
+            _hitColliders.push_back(id);
+    }
+    return true;
+}
+
+void ParticleSystem::DispatchCollisions() {
+    std::shared_ptr<Component> keep = weak_from_this().lock();
+    // The shapes are this step's: their colliders exist until the end of the frame at least.
+    for (size_t k = 0; k < _hitColliders.size() && _collisionShapes; ++k) {
+        Collider* collider = nullptr;
+        for (int s = 0; s < _collisionShapes->Count(); ++s)
+            if (_collisionShapes->ColliderIdAt(s) == _hitColliders[k]) {
+                collider = _collisionShapes->ColliderAt(s);
+                break;
+            }
+        if (collider == nullptr || collider->IsDestroyed()) continue;
+        OnParticleCollision.Raise(*this, *collider);
+        auto tell = [this, collider](SceneObject& object) {
+            const auto& comps = object.Components();
+            for (size_t j = 0; j < comps.size(); ++j) {
+                std::shared_ptr<Component> c = comps[j];
+                if (c->IsDestroyed() || !c->IsActiveAndEnabled() || collider->IsDestroyed()) continue;
+                if (auto* handler = dynamic_cast<ParticleCollisionHandler*>(c.get()))
+                    handler->OnParticleCollision(*this, *collider);
+            }
+        };
+        SceneObject& own = collider->Object();
+        tell(own);
+        if (Rigidbody* body = collider->AttachedRigidbody(); body != nullptr && &body->Object() != &own && !collider->IsDestroyed())
+            tell(body->Object());
+    }
+}
+
+int ParticleSystem::GetCollisionEvents(const Collider& collider, std::vector<CollisionEvent>& out) const {
+    out.clear();
+    const uint64_t id = collider.Id();
+    if (id == 0) return 0;
+    for (const CollisionEvent& e : _collisionEvents)
+        if (e.ColliderId == id) out.push_back(e);
+    return static_cast<int>(out.size());
 }
 
 void ParticleSystem::EmitOverTime(float dt) {
@@ -335,8 +451,11 @@ void ParticleSystem::EmitOverTime(float dt) {
 void ParticleSystem::Simulate(float seconds) {
     if (_state == State::Paused) return;
     if (seconds > 0.f && std::isfinite(seconds)) {
+        _collisionEvents.clear();
+        _hitColliders.clear();
         if (_count > 0) UpdateParticles(seconds);
         if (_state == State::Playing && _emitting) EmitOverTime(seconds);
+        if (!_hitColliders.empty()) DispatchCollisions();
     }
     CheckFinished();
 }

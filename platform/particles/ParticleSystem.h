@@ -13,6 +13,16 @@
 // Destroy destroys the object (at the end of the frame), Disable deactivates it, Callback
 // calls StopCallback and raises OnStopped (e.g. to give the effect back to its pool).
 // A looping child effect keeps its parent alive until it is stopped as well.
+//
+// Collision (Collisions, off by default): particles meet the physics world's solid colliders
+// on the layers of CollidesWith. Each step the colliders around the effect are gathered once
+// (ParticleCollisionShapes) and every particle's move is tested against them; a particle that
+// hits one is put on the surface, bounces (Bounce: the share of its speed along the normal
+// that it keeps; Dampen: the share of all its speed lost), loses LifetimeLoss of its start
+// lifetime (1 ends it) and dies when slower than MinKillSpeed. With SendCollisionMessages
+// each hit of the step is recorded (CollisionEvents, GetCollisionEvents) and, once per step
+// and collider hit, OnParticleCollision is raised and the components of the collider's object
+// (and of its body's object) that are ParticleCollisionHandlers are told.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -25,7 +35,9 @@
 
 namespace Platform {
 
+class Collider;
 class Mesh;
+class ParticleCollisionShapes;
 class Texture;
 
 class ParticleSystem : public Component {
@@ -118,6 +130,26 @@ public:
         float End = 0.f;
     };
 
+    struct CollisionSettings {
+        bool Enabled = false;
+        uint32_t CollidesWith = 0xFFFFFFFFu; // layer mask
+        float Bounce = 0.5f;                 // 0 .. 2
+        float Dampen = 0.f;                  // 0 .. 1
+        float LifetimeLoss = 0.f;            // 0 .. 1 of the start lifetime per hit
+        float MinKillSpeed = 0.f;
+        float Radius = 0.02f;                // a particle's radius for the test, world units
+        bool SendCollisionMessages = false;
+        int MaxCollisionShapes = 32;         // colliders taken around the effect per step
+    };
+
+    // One particle hit of the last step (world space).
+    struct CollisionEvent {
+        Vector3 Intersection;
+        Vector3 Normal;     // unit, facing the particle
+        Vector3 Velocity;   // the particle's velocity before the bounce
+        uint64_t ColliderId = 0;
+    };
+
     ParticleSystem() = default;
     // A copy has the same settings and mesh shape; it is stopped with no particles, and
     // has no stop callback and no subscribers.
@@ -129,11 +161,20 @@ public:
     ShapeSettings Shape;
     ColorOverLifetimeSettings ColorOverLifetime;
     SizeOverLifetimeSettings SizeOverLifetime;
+    CollisionSettings Collisions;
     std::shared_ptr<Texture> ParticleTexture;  // nullptr: a soft round dot
     uint32_t RandomSeed = 0;                   // 0: a new seed for every play
 
     std::function<void(ParticleSystem&)> StopCallback;
     Event<ParticleSystem&> OnStopped;          // with the Callback stop action
+    // Once per step for every collider the particles hit (with SendCollisionMessages).
+    Event<ParticleSystem&, Collider&> OnParticleCollision;
+
+    // The hits of the last step (with SendCollisionMessages), in particle order.
+    const std::vector<CollisionEvent>& CollisionEvents() const { return _collisionEvents; }
+    // The hits of the last step on one collider, into a list the caller keeps (cleared
+    // first; it only grows when a step has more hits than it ever had). Returns their count.
+    int GetCollisionEvents(const Collider& collider, std::vector<CollisionEvent>& out) const;
 
     // Starts (or resumes) playing; a playing effect plays on unchanged.
     void Play(bool withChildren = true);
@@ -191,6 +232,9 @@ private:
     void StopSelf(StopBehavior behavior);
     void EnsureCapacity();
     void UpdateParticles(float dt);
+    void PrepareCollisions(float dt, const Vector3& dv);
+    bool CollideParticle(Particle& p, const Vector3& from, const Vector3& velocityBefore);
+    void DispatchCollisions();
     void EmitOverTime(float dt);
     void SpawnOne();
     void PickShapePoint(Vector3& position, Vector3& direction);
@@ -213,6 +257,10 @@ private:
     float _rateCarry = 0.f;
     uint32_t _random = 1;
     std::shared_ptr<const MeshShape> _meshShape;
+    std::shared_ptr<ParticleCollisionShapes> _collisionShapes; // made on the first colliding step, never shared
+    std::vector<CollisionEvent> _collisionEvents;
+    std::vector<uint64_t> _hitColliders;                        // distinct, this step
+    bool _collidingThisStep = false;
 };
 
 } // namespace Platform

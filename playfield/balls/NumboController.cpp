@@ -73,6 +73,8 @@ void NumboController::OnInitialize(float startNumber) {
     _drawnMaterial.reset();
     if (Configs().DisableNumboControllersInteractWithEachOther) SwitchLayerForCollision(true);
     _activeNumboMeshRenderers.clear();
+    // Before the first draw, so that the add-on hears of every glyph made for this ball.
+    if (s_ropeAddOnInstaller != nullptr && Configs().EnableNumboRopeCollision) s_ropeAddOnInstaller(*this);
     OnNumboNumberChanged(startNumber);
 }
 

@@ -30,6 +30,10 @@ public:
     // ball instead of running over its neighbours.
     float maxRowWidth = 0.f;
     Platform::Event<NumboVisual*> OnNumboVisualCreated;
+    // Adds the rope add-on to a glyph ball at its initialisation while EnableNumboRopeCollision
+    // is on (installed by the rope showcase's components; none: no add-on).
+    using AddOnInstaller = void (*)(NumboController&);
+    static void SetRopeAddOnInstaller(AddOnInstaller installer) { s_ropeAddOnInstaller = installer; }
 
     // The text drawn for a shown number: currency sign then the kilo text, a leading minus
     // moved before the sign.
@@ -64,6 +68,7 @@ protected:
     const std::shared_ptr<Platform::Material>& CurrentNumberMaterial();
 
 private:
+    static inline AddOnInstaller s_ropeAddOnInstaller = nullptr;
     std::string _shownText;
     std::u32string _decoded;
     std::vector<Platform::MeshRenderer*> _activeNumboMeshRenderers;

@@ -25,9 +25,14 @@ Platform::Vector2 Grinder::ScreenDirection(Aligment aligment) {
 }
 
 Grinder* Grinder::AddTo(Platform::SceneObject& object, Aligment aligment, const Platform::Vector3& size) {
+    return Dress(object, *object.AddComponent<Grinder>(), aligment, size);
+}
+
+Grinder* Grinder::Dress(Platform::SceneObject& object, Grinder& grinderComponent, Aligment aligment,
+                        const Platform::Vector3& size) {
     using namespace Platform;
     if (const int layer = TagsAndLayers::GrinderLayerIndex(); layer >= 0) object.SetLayer(layer);
-    auto* grinder = object.AddComponent<Grinder>();
+    Grinder* grinder = &grinderComponent;
     grinder->AligmentType = aligment;
     SceneObject* cover = SceneObject::Create("Cover", &object);
     auto wall = Material::Create(ShaderKind::Lit, Color(0.3f, 0.3f, 0.35f, 1.f), "GrinderCover");

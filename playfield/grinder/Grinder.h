@@ -44,6 +44,9 @@ public:
     // Makes object a grinder on the given edge: the "Grinder" layer, the component, a cover
     // mesh and two turning parts. Its collider comes from the map builder.
     static Grinder* AddTo(Platform::SceneObject& object, Aligment aligment, const Platform::Vector3& size);
+    // The same for a grinder (of any kind) already added to object.
+    static Grinder* Dress(Platform::SceneObject& object, Grinder& grinder, Aligment aligment,
+                          const Platform::Vector3& size);
 
     void Initialize();
     void SetGrinderCoverMaterial(std::shared_ptr<Platform::Material> material);

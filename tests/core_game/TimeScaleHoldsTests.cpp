@@ -1,6 +1,8 @@
 // The count of reasons that hold game time: time runs again only when the last one goes.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "core/game/TimeScaleHolds.h"
 #include "platform/log/Log.h"
 #include "platform/time/Time.h"
@@ -57,6 +59,32 @@ TEST_F(TimeScaleHoldsTest, UnmatchedReleasesAndEmptyReasonsChangeNothing) {
     EXPECT_EQ(Time::TimeScale(), 1.f) << "an extra release does not go below zero";
     TimeScaleHolds::Hold(TimeScaleHolds::Shop);
     EXPECT_EQ(Time::TimeScale(), 0.f);
+}
+
+} // namespace
+
+namespace {
+
+// The running scale (slow motion) is what the last release returns to; a bad one is refused.
+TEST_F(TimeScaleHoldsTest, TheLastReleaseReturnsToTheRunningScale) {
+    Platform::LogCapture log;
+    TimeScaleHolds::SetRunningScale(0.25f);
+    EXPECT_EQ(Time::TimeScale(), 0.25f) << "applied at once while nothing holds";
+    TimeScaleHolds::Hold(TimeScaleHolds::Shop);
+    TimeScaleHolds::SetRunningScale(0.5f);
+    EXPECT_EQ(Time::TimeScale(), 0.f) << "a hold still stops time";
+    TimeScaleHolds::Release(TimeScaleHolds::Shop);
+    EXPECT_EQ(Time::TimeScale(), 0.5f);
+
+    for (float bad : {-1.f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
+        log.Clear();
+        TimeScaleHolds::SetRunningScale(bad);
+        EXPECT_TRUE(log.Contains("bad running time scale", Platform::LogLevel::Error)) << bad;
+        EXPECT_EQ(TimeScaleHolds::RunningScale(), 0.5f) << bad;
+        EXPECT_EQ(Time::TimeScale(), 0.5f) << bad;
+    }
+    TimeScaleHolds::ResetForTests();
+    EXPECT_EQ(TimeScaleHolds::RunningScale(), 1.f);
 }
 
 } // namespace

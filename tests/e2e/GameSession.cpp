@@ -12,6 +12,7 @@
 #include "platform/time/Time.h"
 #include "tests/support/LoopbackHttpServer.h"
 #include "app/GameScene.h"
+#include "app/showcases/ShowcaseScenes.h"
 #include "core/game/GameManager.h"
 #include "core/game/GameState.h"
 #include "core/gameplay/GameplayController.h"
@@ -33,6 +34,7 @@
 #include "platform/scene/FrameLoop.h"
 #include "platform/scene/Scene.h"
 #include "platform/store/SettingsStore.h"
+#include "platform/log/Log.h"
 
 namespace fs = std::filesystem;
 
@@ -62,6 +64,15 @@ bool GameSession::Start(const std::string& name, const std::vector<std::pair<std
         Platform::SettingsStore::Close();
     }
     return StartEngine();
+}
+
+bool GameSession::StartShowcase(const std::string& showcase, const std::string& name) {
+    if (ShowcaseScenes::Find(showcase) == nullptr) {
+        Platform::Log::Error("GameSession: no showcase named " + showcase);
+        return false;
+    }
+    _showcase = showcase;
+    return Start(name);
 }
 
 GameSession::GameSession() = default;
@@ -108,7 +119,7 @@ bool GameSession::StartEngine() {
     settings.Headless = !_windowed;
     settings.StorePath = (_root / "store.db").string();
     EngineRuntime::Start(settings);
-    GameScene::Register(GAME_DATA_DIR);
+    GameScene::Register(GAME_DATA_DIR, "", _showcase.empty() ? nullptr : ShowcaseScenes::Find(_showcase));
     Platform::Scene::Load();
     _started = true;
     return true;
@@ -156,6 +167,7 @@ void GameSession::Stop() {
     }
     WorldTimeService::ResetSettings();
     _worldTime.reset();
+    _showcase.clear();
     std::error_code ec;
     fs::remove_all(_root, ec);
 }

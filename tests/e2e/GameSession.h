@@ -45,6 +45,10 @@ public:
     bool Start(const std::string& name, const std::vector<std::pair<std::string, int>>& storedInts,
                const std::vector<std::pair<std::string, std::string>>& storedTexts = {},
                const std::string& remoteValues = {});
+    // A showcase scene (app/showcases: "billiard", "blade", "pinball", "rope", "cannon") instead
+    // of the game's maps, on the same fresh store and set-up as Start; R restarts the same
+    // showcase. False (with an error line) for an unknown showcase.
+    bool StartShowcase(const std::string& showcase, const std::string& name);
     // The analytics reports the game wrote so far, one JSON text per line.
     std::vector<std::string> AnalyticsLines() const;
     // Some line holds every one of the parts.
@@ -115,6 +119,7 @@ private:
     bool _worldTimeAnswers = true;
     bool _simulatedAds = false;
     bool _windowed = false;
+    std::string _showcase; // empty: the game's own maps
     double _hoursLater = 0.0;
     std::unique_ptr<LoopbackHttpServer> _worldTime;
 };
