@@ -1,4 +1,5 @@
 #include "app/showcases/BilliardShowcaseScene.h"
+#include "app/showcases/ShowcaseParts.h"
 
 #include "core/config/GameConfigs.h"
 #include "core/constants/TagsAndLayers.h"
@@ -35,15 +36,6 @@ constexpr float StartValue = 10.f;
 constexpr float CueLength = 9.f;
 constexpr float CueOffset = 2.f; // the cue's tip end stays this far behind the ball
 
-SceneObject* MeshChild(SceneObject& parent, const char* name, std::shared_ptr<Mesh> mesh,
-                       const std::shared_ptr<Material>& material, const Vector3& position, const Vector3& scale) {
-    SceneObject* o = SceneObject::Create(name, &parent);
-    o->GetTransform().SetLocalPosition(position);
-    o->GetTransform().SetLocalScale(scale);
-    o->AddComponent<MeshRenderer>(std::move(mesh), material);
-    return o;
-}
-
 BilliardBall* BuildBall(SceneObject& root) {
     SceneObject* object = SceneObject::Create("BilliardBall", &root);
     object->SetActive(false);
@@ -51,9 +43,9 @@ BilliardBall* BuildBall(SceneObject& root) {
     // A white ball with a red band, so that its roll shows.
     SceneObject* model = SceneObject::Create("Model", object);
     const float d = BallRadius * 2.f;
-    MeshChild(*model, "Sphere", MeshFactory::Sphere(0.5f), Material::Create(ShaderKind::Lit, Color(0.97f, 0.96f, 0.9f)),
+    ShowcaseParts::MeshChild(*model, "Sphere", MeshFactory::Sphere(0.5f), Material::Create(ShaderKind::Lit, Color(0.97f, 0.96f, 0.9f)),
               Vector3::Zero(), {d, d, d});
-    MeshChild(*model, "Band", MeshFactory::Cylinder(0.5f, 1.f, 24, Axis::X),
+    ShowcaseParts::MeshChild(*model, "Band", MeshFactory::Cylinder(0.5f, 1.f, 24, Axis::X),
               Material::Create(ShaderKind::Lit, Color(0.85f, 0.15f, 0.15f)), Vector3::Zero(),
               {d * 0.45f, d * 1.02f, d * 1.02f});
     SceneObject* labelObject = SceneObject::Create("Value", object);
@@ -84,14 +76,14 @@ BilliardHole* BuildHole(SceneObject& root, BilliardBall* ball) {
     object->GetTransform().SetPosition(HolePosition);
     const auto rim = Material::Create(ShaderKind::Lit, Color(0.75f, 0.62f, 0.25f));
     const auto pocket = Material::Create(ShaderKind::Lit, Color(0.04f, 0.05f, 0.05f));
-    MeshChild(*object, "Rim", MeshFactory::Cylinder(0.5f, 0.1f, 32, Axis::Z), rim, {0.f, 0.f, 0.5f}, {2.8f, 2.8f, 1.f});
-    MeshChild(*object, "Pocket", MeshFactory::Cylinder(0.5f, 0.1f, 32, Axis::Z), pocket, {0.f, 0.f, 0.45f},
+    ShowcaseParts::MeshChild(*object, "Rim", MeshFactory::Cylinder(0.5f, 0.1f, 32, Axis::Z), rim, {0.f, 0.f, 0.5f}, {2.8f, 2.8f, 1.f});
+    ShowcaseParts::MeshChild(*object, "Pocket", MeshFactory::Cylinder(0.5f, 0.1f, 32, Axis::Z), pocket, {0.f, 0.f, 0.45f},
               {2.2f, 2.2f, 1.f});
     // Three notches on the rim show the hole's spin as it swallows.
     for (int i = 0; i < 3; ++i) {
         SceneObject* notch = SceneObject::Create("Notch", object);
         notch->GetTransform().SetLocalRotation(Quaternion::AngleAxis(120.f * static_cast<float>(i), Vector3::Forward()));
-        MeshChild(*notch, "Mark", MeshFactory::Box(), pocket, {0.f, 1.25f, 0.4f}, {0.25f, 0.3f, 0.1f});
+        ShowcaseParts::MeshChild(*notch, "Mark", MeshFactory::Box(), pocket, {0.f, 1.25f, 0.4f}, {0.25f, 0.3f, 0.1f});
     }
     auto* hole = object->AddComponent<BilliardHole>();
     hole->billiardBall = Ref<BilliardBall>(ball);
@@ -111,10 +103,10 @@ void BuildCue(SceneObject& root, BilliardBall* ball, BilliardHole* hole) {
     const auto tip = Material::Create(ShaderKind::Lit, Color(0.2f, 0.45f, 0.85f));
     const auto butt = Material::Create(ShaderKind::Lit, Color(0.15f, 0.1f, 0.08f));
     // The stick runs from the cue's origin (its tip) back along its down axis.
-    MeshChild(*object, "Tip", MeshFactory::Cylinder(0.5f, 1.f, 16, Axis::Y), tip, {0.f, -0.2f, 0.f}, {0.45f, 0.4f, 0.45f});
-    MeshChild(*object, "Shaft", MeshFactory::Cylinder(0.5f, 1.f, 16, Axis::Y), wood, {0.f, -0.4f - CueLength * 0.35f, 0.f},
+    ShowcaseParts::MeshChild(*object, "Tip", MeshFactory::Cylinder(0.5f, 1.f, 16, Axis::Y), tip, {0.f, -0.2f, 0.f}, {0.45f, 0.4f, 0.45f});
+    ShowcaseParts::MeshChild(*object, "Shaft", MeshFactory::Cylinder(0.5f, 1.f, 16, Axis::Y), wood, {0.f, -0.4f - CueLength * 0.35f, 0.f},
               {0.5f, CueLength * 0.7f, 0.5f});
-    MeshChild(*object, "Butt", MeshFactory::Cylinder(0.5f, 1.f, 16, Axis::Y), butt,
+    ShowcaseParts::MeshChild(*object, "Butt", MeshFactory::Cylinder(0.5f, 1.f, 16, Axis::Y), butt,
               {0.f, -0.4f - CueLength * 0.7f - CueLength * 0.15f, 0.f}, {0.65f, CueLength * 0.3f, 0.65f});
 
     auto* cue = object->AddComponent<BilliardCueController>();

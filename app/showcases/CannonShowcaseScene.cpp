@@ -1,4 +1,5 @@
 #include "app/showcases/CannonShowcaseScene.h"
+#include "app/showcases/ShowcaseParts.h"
 
 #include "core/config/GameConfigs.h"
 #include "core/maps/MapSceneBuilder.h"
@@ -28,15 +29,6 @@ const Vector3 PiggyBankPosition{8.5f, 33.f, 0.f};
 constexpr float BarrelLength = 3.2f;
 constexpr float BarrelRestX = 1.2f;
 constexpr float BarrelRecoil = 0.6f;
-
-SceneObject* MeshChild(SceneObject& parent, const char* name, std::shared_ptr<Mesh> mesh,
-                       const std::shared_ptr<Material>& material, const Vector3& position, const Vector3& scale) {
-    SceneObject* o = SceneObject::Create(name, &parent);
-    o->GetTransform().SetLocalPosition(position);
-    o->GetTransform().SetLocalScale(scale);
-    o->AddComponent<MeshRenderer>(std::move(mesh), material);
-    return o;
-}
 
 // A short burst that the cannon or the bank plays on demand.
 ParticleSystem* BlastEffect(SceneObject& parent, const char* name, const Color& color, int count, float speed, float size,
@@ -69,10 +61,10 @@ void BuildCannon(SceneObject& root) {
     SceneObject* cannonObject = SceneObject::Create("Cannon", &root);
     cannonObject->GetTransform().SetPosition(CannonPosition);
     // The wheel-like base, then the barrel along the cannon's right axis, kicked back by the clip.
-    MeshChild(*cannonObject, "Base", MeshFactory::Cylinder(0.5f, 1.f), trim, {0.f, 0.f, 0.f}, {2.2f, 2.2f, 1.6f});
+    ShowcaseParts::MeshChild(*cannonObject, "Base", MeshFactory::Cylinder(0.5f, 1.f), trim, {0.f, 0.f, 0.f}, {2.2f, 2.2f, 1.6f});
     SceneObject* barrel = SceneObject::Create("Barrel", cannonObject);
     barrel->GetTransform().SetLocalPosition({BarrelRestX, 0.f, 0.f});
-    MeshChild(*barrel, "Tube", MeshFactory::Cylinder(0.5f, 1.f, 24, Axis::X), metal, {0.f, 0.f, 0.f},
+    ShowcaseParts::MeshChild(*barrel, "Tube", MeshFactory::Cylinder(0.5f, 1.f, 24, Axis::X), metal, {0.f, 0.f, 0.f},
               {BarrelLength, 1.3f, 1.3f});
     SceneObject* muzzle = SceneObject::Create("Muzzle", cannonObject);
     muzzle->GetTransform().SetLocalPosition({BarrelRestX + BarrelLength * 0.5f + 0.9f, 0.f, 0.f});
@@ -121,12 +113,12 @@ void BuildPiggyBank(SceneObject& root) {
     SceneObject* bankObject = SceneObject::Create("PiggyBank", &root);
     bankObject->GetTransform().SetPosition(PiggyBankPosition);
     SceneObject* model = SceneObject::Create("Model", bankObject);
-    MeshChild(*model, "Body", MeshFactory::Sphere(0.5f), pink, {0.f, 0.f, 0.f}, {4.6f, 3.8f, 3.f});
-    MeshChild(*model, "Snout", MeshFactory::Cylinder(0.5f, 1.f, 24, Axis::X), pink, {-2.4f, 0.1f, 0.f},
+    ShowcaseParts::MeshChild(*model, "Body", MeshFactory::Sphere(0.5f), pink, {0.f, 0.f, 0.f}, {4.6f, 3.8f, 3.f});
+    ShowcaseParts::MeshChild(*model, "Snout", MeshFactory::Cylinder(0.5f, 1.f, 24, Axis::X), pink, {-2.4f, 0.1f, 0.f},
               {0.8f, 1.4f, 1.4f});
-    MeshChild(*model, "Slot", MeshFactory::Box(), dark, {0.3f, 1.85f, -0.2f}, {1.6f, 0.25f, 0.6f});
-    MeshChild(*model, "EarLeft", MeshFactory::Box(), pink, {-1.1f, 1.9f, 0.f}, {0.7f, 0.7f, 0.5f});
-    MeshChild(*model, "EarRight", MeshFactory::Box(), pink, {1.1f, 1.9f, 0.f}, {0.7f, 0.7f, 0.5f});
+    ShowcaseParts::MeshChild(*model, "Slot", MeshFactory::Box(), dark, {0.3f, 1.85f, -0.2f}, {1.6f, 0.25f, 0.6f});
+    ShowcaseParts::MeshChild(*model, "EarLeft", MeshFactory::Box(), pink, {-1.1f, 1.9f, 0.f}, {0.7f, 0.7f, 0.5f});
+    ShowcaseParts::MeshChild(*model, "EarRight", MeshFactory::Box(), pink, {1.1f, 1.9f, 0.f}, {0.7f, 0.7f, 0.5f});
     MapSceneBuilder::AddBoxCollider(*bankObject, {4.6f, 3.8f, 3.f}, true);
 
     auto* bank = bankObject->AddComponent<QuillorPiggyBank>();

@@ -63,6 +63,7 @@
 #include "playfield/balls/NumboControllerBase.h"
 #include "playfield/balls/NumboVisual.h"
 #include "playfield/balls/NumboManager.h"
+#include "bench/playfield/HeadlessGame.h"
 #include "playfield/field/Brick.h"
 #include "playfield/field/ObstacleController.h"
 #include "playfield/plinko/PlinkoController.h"
@@ -74,10 +75,7 @@ namespace fs = std::filesystem;
 constexpr double FrameSeconds = 1.0 / 60.0;
 
 NumboManager* Balls() {
-    GameManager* manager = GameManager::Instance;
-    if (manager == nullptr || manager->CurrentGameState != GameState::Gameplay) return nullptr;
-    GameplayController* controller = manager->gameplayController.Get();
-    auto* services = controller != nullptr ? dynamic_cast<SceneGameplayServices*>(controller->services) : nullptr;
+    SceneGameplayServices* services = HeadlessGame::Services();
     return services != nullptr ? services->numboManager : nullptr;
 }
 

@@ -34,6 +34,7 @@
 #include "platform/scene/FrameLoop.h"
 #include "platform/scene/Scene.h"
 #include "playfield/balls/NumboManager.h"
+#include "bench/playfield/HeadlessGame.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -42,10 +43,7 @@ constexpr double FrameSeconds = 1.0 / 60.0;
 bool Headless = false;
 
 NumboManager* Balls() {
-    GameManager* manager = GameManager::Instance;
-    if (manager == nullptr || manager->CurrentGameState != GameState::Gameplay) return nullptr;
-    GameplayController* controller = manager->gameplayController.Get();
-    auto* services = controller != nullptr ? dynamic_cast<SceneGameplayServices*>(controller->services) : nullptr;
+    SceneGameplayServices* services = HeadlessGame::Services();
     return services != nullptr ? services->numboManager : nullptr;
 }
 

@@ -10,33 +10,17 @@
 #include "playfield/showcase/billiard/BilliardBall.h"
 #include "playfield/showcase/billiard/BilliardCueController.h"
 #include "playfield/showcase/billiard/BilliardHole.h"
-#include "tests/support/ScreenshotTest.h"
+#include "tests/e2e/ShowcaseScreenshotTest.h"
 
 using namespace Platform;
 
 namespace {
 
-class BilliardScreenshot : public ScreenshotTest {
-protected:
-    void SetUp() override {
-        if (!ScreenshotImage::HasDisplay()) GTEST_SKIP() << "no DISPLAY; run under xvfb-run";
-    }
-    void TearDown() override { _session.Stop(); }
-    static Box Around(const Vector3& world, int half) {
-        const Vector3 s = Camera::Main()->WorldToScreenPoint(world);
-        const int x = static_cast<int>(s.x);
-        const int y = ScreenshotWindow::Height - static_cast<int>(s.y);
-        return {x - half, y - half, x + half, y + half};
-    }
-    GameSession _session;
-};
+class BilliardScreenshot : public ShowcaseScreenshotTest {};
 
 TEST_F(BilliardScreenshot, TheBallCueAndHoleStandOnTheTable) {
     LogCapture log;
-    _session.SetWindowed(true);
-    ASSERT_TRUE(_session.StartShowcase("billiard", "shot_billiard"));
-    ASSERT_TRUE(GameSession::RunUntil([] { return GameSession::CurrentMap() != nullptr; }, 15.0));
-    GameSession::RunUntil([] { return false; }, 4.0); // past the loading screen
+    OpenShowcase("billiard");
     auto* ball = Scene::FindComponent<BilliardBall>();
     auto* cue = Scene::FindComponent<BilliardCueController>();
     auto* hole = Scene::FindComponent<BilliardHole>();

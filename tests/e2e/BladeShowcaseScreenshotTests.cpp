@@ -12,7 +12,7 @@
 #include "playfield/showcase/blade/BladeController.h"
 #include "playfield/showcase/blade/PixelDemolishGrinder.h"
 #include "tests/e2e/GameSession.h"
-#include "tests/support/ScreenshotTest.h"
+#include "tests/e2e/ShowcaseScreenshotTest.h"
 
 namespace {
 
@@ -26,14 +26,7 @@ ScreenshotTest::Box BoxAround(const Platform::Vector3& centre, float halfWidth, 
     return {clampX(std::min(a.x, b.x)), clampY(std::max(a.y, b.y)), clampX(std::max(a.x, b.x)), clampY(std::min(a.y, b.y))};
 }
 
-class BladeShowcaseScreenshot : public ScreenshotTest {
-protected:
-    void SetUp() override {
-        if (!ScreenshotImage::HasDisplay()) GTEST_SKIP() << "no DISPLAY; run under xvfb-run";
-    }
-    void TearDown() override { _session.Stop(); }
-    GameSession _session;
-};
+class BladeShowcaseScreenshot : public ShowcaseScreenshotTest {};
 
 TEST_F(BladeShowcaseScreenshot, TheBladeAndTheStacksOnThePixelGrinderAreInSight) {
     Platform::LogCapture log;

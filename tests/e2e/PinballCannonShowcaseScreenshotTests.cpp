@@ -11,39 +11,17 @@
 #include "platform/scene/Scene.h"
 #include "playfield/showcase/cannon/QuillorPiggyBank.h"
 #include "playfield/showcase/pinball/PinballManager.h"
-#include "tests/support/ScreenshotTest.h"
+#include "tests/e2e/ShowcaseScreenshotTest.h"
 
 using namespace Platform;
 
 namespace {
 
-class PinballCannonScreenshot : public ScreenshotTest {
-protected:
-    void SetUp() override {
-        if (!ScreenshotImage::HasDisplay()) GTEST_SKIP() << "no DISPLAY; run under xvfb-run";
-    }
-    void TearDown() override { _session.Stop(); }
-
-    void Open(const char* showcase, const char* name) {
-        _session.SetWindowed(true);
-        ASSERT_TRUE(_session.StartShowcase(showcase, name));
-        ASSERT_TRUE(GameSession::RunUntil([] { return GameSession::CurrentMap() != nullptr; }, 15.0));
-        GameSession::RunUntil([] { return false; }, 4.0); // past the loading screen
-    }
-    // A box of the picture around a world point, half pixels wide.
-    static Box Around(const Vector3& world, int half) {
-        const Vector3 s = Camera::Main()->WorldToScreenPoint(world);
-        const int x = static_cast<int>(s.x);
-        const int y = ScreenshotWindow::Height - static_cast<int>(s.y);
-        return {x - half, y - half, x + half, y + half};
-    }
-
-    GameSession _session;
-};
+class PinballCannonScreenshot : public ShowcaseScreenshotTest {};
 
 TEST_F(PinballCannonScreenshot, TheFlippersStandAtTheFootOfTheFunnel) {
     LogCapture log;
-    Open("pinball", "shot_pinball");
+    OpenShowcase("pinball");
     auto* flippers = Scene::FindComponent<PinballManager>();
     ASSERT_NE(flippers, nullptr);
     const ScreenshotImage image = Capture("pinball_showcase.png", "pinball showcase");
@@ -58,7 +36,7 @@ TEST_F(PinballCannonScreenshot, TheFlippersStandAtTheFootOfTheFunnel) {
 
 TEST_F(PinballCannonScreenshot, TheCannonFiresIntoThePinkPiggyBank) {
     LogCapture log;
-    Open("cannon", "shot_cannon");
+    OpenShowcase("cannon");
     auto* bank = Scene::FindComponent<QuillorPiggyBank>();
     ASSERT_NE(bank, nullptr);
     const Vector3 target = bank->GetTransform().Position();

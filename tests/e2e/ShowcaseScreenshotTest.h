@@ -12,6 +12,7 @@
 #include "core/game/GameState.h"
 #include "core/ui/panels/LoadingPanel.h"
 #include "core/ui/panels/UIManager.h"
+#include "platform/render/Camera.h"
 #include "tests/e2e/GameSession.h"
 #include "tests/support/ScreenshotTest.h"
 
@@ -36,6 +37,14 @@ protected:
             30.0))
             << "the showcase " << showcase << " never came into play";
         GameSession::RunUntil([] { return false; }, settleSeconds);
+    }
+
+    // The picture's box of half pixels each way around a world point of the main camera's view.
+    static Box Around(const Platform::Vector3& world, int half) {
+        const Platform::Vector3 s = Platform::Camera::Main()->WorldToScreenPoint(world);
+        const int x = static_cast<int>(s.x);
+        const int y = ScreenshotWindow::Height - static_cast<int>(s.y);
+        return {x - half, y - half, x + half, y + half};
     }
 
     GameSession _session;
