@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "tests/physics/PhysicsFixture.h"
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
 #include "platform/physics/Physics.h"
@@ -25,27 +26,8 @@ using namespace Platform;
 
 namespace {
 
-class RopeTest : public ::testing::Test {
+class RopeTest : public PhysicsTesting::PhysicsFixture {
 protected:
-    void SetUp() override {
-        Scene::Clear(true);
-        Time::ResetForTests();
-        Time::SetFixedDelta(1.f / 60.f);
-        FrameLoop::ResetForTests();
-        Layers::ResetForTests();
-        Screen::ResetForTests();
-        Input::ResetForTests();
-        Physics::ResetForTests();
-        Physics::Install();
-    }
-    void TearDown() override {
-        Scene::Clear(true);
-        Physics::ResetForTests();
-        Input::ResetForTests();
-    }
-    static void Frames(int count) {
-        for (int i = 0; i < count; ++i) FrameLoop::RunFrame(1.0 / 60.0);
-    }
     // A rope of n particles from a to b, pinned at the first (and the last when both).
     static Rope* MakeRope(const Vector3& a, const Vector3& b, int n, bool pinBoth, float slack = 1.f) {
         auto* rope = SceneObject::Create("Rope")->AddComponent<Rope>();
