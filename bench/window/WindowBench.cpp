@@ -71,7 +71,11 @@ struct Game {
             Manager = Balls();
         }
         for (int frame = 0; frame < 30 && Manager != nullptr; ++frame) Platform::FrameLoop::RunFrame(FrameSeconds);
-        std::atexit([] { std::error_code ec; fs::remove_all(Instance().Root, ec); });
+        std::atexit([] {
+            HeadlessGame::Shutdown();
+            std::error_code ec;
+            fs::remove_all(Instance().Root, ec);
+        });
     }
     static Game& Instance() {
         static Game game;
@@ -86,9 +90,13 @@ double Percentile(std::vector<double>& v, double p) {
     return v[at];
 }
 
+// The second argument: 1 draws the ball glyphs as quads (the default), 0 as their meshes; the
+// cases take turns, so the two are measured side by side in one run.
 void BM_GameFrame(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
+    const bool quads = state.range(1) != 0;
     Game& game = Game::Instance();
+    Platform::Renderer::SetGlyphQuads(quads);
     if (game.Manager == nullptr) {
         state.SkipWithError("the game did not reach the first map's play");
         return;
@@ -132,14 +140,18 @@ void BM_GameFrame(benchmark::State& state) {
     if (const char* shot = std::getenv("WINDOW_BENCH_SCREENSHOT"); shot != nullptr && *shot != 0 && !Headless) {
         std::string path = shot;
         const size_t dot = path.rfind(".png");
-        path.insert(dot == std::string::npos ? path.size() : dot, "_" + std::to_string(count));
+        path.insert(dot == std::string::npos ? path.size() : dot,
+                    "_" + std::to_string(count) + (quads ? "_quads" : "_meshes"));
         Platform::Renderer::CaptureScreenshot(path);
     }
     state.SetLabel((Headless ? std::string("headless") : Platform::Window::GlRenderer()) + ", " +
-                   std::to_string(Platform::Renderer::Multisampling()) + "x samples");
+                   std::to_string(Platform::Renderer::Multisampling()) + "x samples, glyph " +
+                   (quads ? "quads" : "meshes"));
 }
 
-BENCHMARK(BM_GameFrame)->Arg(200)->Arg(300)->Arg(600)->Iterations(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameFrame)
+    ->Args({200, 0})->Args({200, 1})->Args({300, 0})->Args({300, 1})->Args({600, 0})->Args({600, 1})
+    ->Iterations(300)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

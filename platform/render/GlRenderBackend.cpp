@@ -115,10 +115,13 @@ uniform vec4 uColor;
 uniform vec3 uEmission;
 uniform sampler2D uTexture;
 uniform sampler2D uDetail;
+uniform float uCutoff;
 out vec4 oColor;
 void main() {
     vec2 uv = vec2(vUv.x, 1.0 - vUv.y);
     vec4 base = uColor * vColor * texture(uTexture, uv);
+    // Alpha-tested surfaces (glyph quads) cut away what is not theirs and write depth.
+    if (base.a < uCutoff) discard;
     vec4 detail = texture(uDetail, uv);
     oColor = vec4(mix(base.rgb, detail.rgb, detail.a) + uEmission, base.a);
 }
@@ -301,7 +304,7 @@ struct GlRenderBackend::Impl {
             CameraPosition;
     } MeshU{};
     struct {
-        GLint ViewProjection, Color, Emission, Texture, Detail;
+        GLint ViewProjection, Color, Emission, Texture, Detail, Cutoff;
     } UnlitU{};
     GLint LineViewProjection = -1, OverlayScreen = -1, OverlayTexture = -1, SkyTop = -1, SkyBottom = -1;
 
@@ -606,6 +609,7 @@ bool GlRenderBackend::Start() {
     g.UnlitU.Emission = u(g.UnlitProgram, "uEmission");
     g.UnlitU.Texture = u(g.UnlitProgram, "uTexture");
     g.UnlitU.Detail = u(g.UnlitProgram, "uDetail");
+    g.UnlitU.Cutoff = u(g.UnlitProgram, "uCutoff");
     g.LineViewProjection = u(g.LineProgram, "uViewProjection");
     g.OverlayScreen = u(g.OverlayProgram, "uScreen");
     g.OverlayTexture = u(g.OverlayProgram, "uTexture");
@@ -885,6 +889,7 @@ void GlRenderBackend::DrawPass(const CameraPass& pass) {
             lastSurface = nullptr;
             glUniform4f(g.UnlitU.Color, 1.f, 1.f, 1.f, 1.f);
             glUniform3f(g.UnlitU.Emission, 0.f, 0.f, 0.f);
+            glUniform1f(g.UnlitU.Cutoff, 0.f);
             glBindTexture(GL_TEXTURE_2D, g.Prepare(b.Tex));
             setDetail(nullptr);
             setBlend(true);
@@ -906,6 +911,7 @@ void GlRenderBackend::DrawPass(const CameraPass& pass) {
                 } else {
                     glUniform4f(g.UnlitU.Color, c.r, c.g, c.b, c.a);
                     glUniform3f(g.UnlitU.Emission, m.Emission().r, m.Emission().g, m.Emission().b);
+                    glUniform1f(g.UnlitU.Cutoff, m.IsTransparent() ? 0.f : m.AlphaCutoff());
                 }
                 glBindTexture(GL_TEXTURE_2D, g.Prepare(m.MainTexture()));
                 setDetail(m.DetailTexture());

@@ -27,7 +27,7 @@ Material::Material(ShaderKind kind, const Color& color, std::string name)
 
 Material::Material(const Material& other)
     : Name(other.Name), _kind(other._kind), _color(other._color), _mainTexture(other._mainTexture),
-      _detailTexture(other._detailTexture), _glossiness(other._glossiness), _emission(other._emission), _colors(other._colors), _floats(other._floats),
+      _detailTexture(other._detailTexture), _glossiness(other._glossiness), _cutoff(other._cutoff), _emission(other._emission), _colors(other._colors), _floats(other._floats),
       _textures(other._textures), _id(NextMaterialId()) {}
 
 Material& Material::operator=(const Material& other) {
@@ -38,6 +38,7 @@ Material& Material::operator=(const Material& other) {
     _mainTexture = other._mainTexture;
     _detailTexture = other._detailTexture;
     _glossiness = other._glossiness;
+    _cutoff = other._cutoff;
     _emission = other._emission;
     _colors = other._colors;
     _floats = other._floats;
@@ -87,6 +88,7 @@ void Material::SetFloat(std::string_view name, float value) {
         _floats.push_back({std::string(name), value});
     }
     if (name == "_Glossiness") _glossiness = value;
+    if (name == "_Cutoff") _cutoff = value;
     ++_version;
 }
 

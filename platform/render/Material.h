@@ -61,6 +61,8 @@ public:
 
     // Cached values of the parameters the shaders read.
     float Glossiness() const { return _glossiness; }
+    // "_Cutoff": texels whose alpha is below it are cut away (0: nothing is).
+    float AlphaCutoff() const { return _cutoff; }
     const Color& Emission() const { return _emission; }
 
     uint64_t Id() const { return _id; }
@@ -78,6 +80,7 @@ private:
     std::shared_ptr<Texture> _mainTexture;
     std::shared_ptr<Texture> _detailTexture;
     float _glossiness = 0.2f;
+    float _cutoff = 0.f;
     Color _emission = Color::Clear();
     std::vector<Entry<Color>> _colors;
     std::vector<Entry<float>> _floats;

@@ -19,6 +19,8 @@
 
 namespace Platform {
 
+class GlyphImpostor;
+
 class Mesh {
 public:
     Mesh();
@@ -28,6 +30,9 @@ public:
     ~Mesh();
 
     std::string Name;
+    // Drawn in the window as this flat textured quad in the mesh's place (glyphs; see
+    // GlyphImpostor). Not copied with the mesh.
+    std::shared_ptr<GlyphImpostor> Impostor;
 
     // Setting the positions recalculates the bounds. Normals, texture coordinates and
     // colours are optional; when present they must have one entry per position.

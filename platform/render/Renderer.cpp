@@ -10,6 +10,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Frustum.h"
 #include "platform/render/GlRenderBackend.h"
+#include "platform/render/GlyphImpostor.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/MeshFactory.h"
 #include "platform/render/MeshRenderer.h"
@@ -35,6 +36,9 @@ struct DrawItem {
     int Order = 0;
     int Serial = 0;
     RenderKind Kind = RenderKind::Mesh;
+    const GlyphImpostor* Impostor = nullptr; // a glyph mesh drawn as its quad
+    int View = 0;                            // the impostor's picture nearest this glyph's view
+    Color Tint;                              // the glyph material's colour on the quad
 };
 
 struct RendererState {
@@ -61,6 +65,10 @@ struct RendererState {
     std::vector<float> LineRun;
     std::shared_ptr<Mesh> SpriteQuad;
     std::shared_ptr<Material> Fallback;
+    // Glyph meshes with an impostor drawn as quads (the OpenGL back end only).
+    bool GlyphQuads = true;
+    std::shared_ptr<Mesh> ImpostorQuad;
+    std::vector<GlyphImpostorAtlas*> CheckedAtlases; // looked at in this camera pass
 };
 
 RendererState& S() {
@@ -186,6 +194,10 @@ void Emit(const std::vector<DrawItem>& items, bool transparent, const Vector3& c
             if (sprite.FlipX) uv = Rect(uv.x + uv.width, uv.y, -uv.width, uv.height);
             if (sprite.FlipY) uv = Rect(uv.x, uv.y + uv.height, uv.width, -uv.height);
             inst.UvTransform = {uv.x, uv.y, uv.width, uv.height};
+        } else if (item.Impostor != nullptr) {
+            StoreMatrix(world * item.Impostor->QuadMatrix(item.View), inst);
+            inst.Tint = item.Tint;
+            inst.UvTransform = item.Impostor->UvRect(item.View);
         } else {
             StoreMatrix(world, inst);
             inst.Tint = Color::White();
@@ -226,6 +238,8 @@ void DrawCamera(Camera& camera, RendererState& s) {
 
     s.Opaque.clear();
     s.Transparent.clear();
+    s.CheckedAtlases.clear();
+    const bool glyphQuads = s.GlyphQuads && !s.Headless;
     const auto& list = RenderComponent::ActiveRenderers();
     for (size_t i = 0; i < list.size(); ++i) {
         RenderComponent* rc = list[i];
@@ -255,6 +269,26 @@ void DrawCamera(Camera& camera, RendererState& s) {
             item.KeyA = item.Surface->Id();
             item.KeyB = item.Geometry->Id();
             transparent = item.Surface->IsTransparent();
+            if (glyphQuads && item.Geometry->Impostor && GlyphImpostorAtlas::CanStandIn(*item.Surface)) {
+                const GlyphImpostor& impostor = *item.Geometry->Impostor;
+                GlyphImpostorAtlas& atlas = impostor.Atlas();
+                // Once a pass per atlas: baked (again) when the light or the view has changed.
+                if (std::find(s.CheckedAtlases.begin(), s.CheckedAtlases.end(), &atlas) == s.CheckedAtlases.end()) {
+                    s.CheckedAtlases.push_back(&atlas);
+                    atlas.Bake(rc->GetTransform().LocalToWorld().Inverse(), forward, s.Lighting);
+                }
+                atlas.Prepare(impostor);
+                item.Impostor = &impostor;
+                item.View = atlas.PickView(camera.Orthographic ? forward : wb.Center - position);
+                const Color& c = item.Surface->GetColor();
+                item.Tint = Color(c.r * GlyphImpostor::ShadeRange, c.g * GlyphImpostor::ShadeRange,
+                                  c.b * GlyphImpostor::ShadeRange, c.a);
+                item.Geometry = s.ImpostorQuad.get();
+                item.Surface = atlas.Surface().get();
+                item.KeyA = item.Surface->Id();
+                item.KeyB = item.Geometry->Id();
+                transparent = false;
+            }
             ++s.Stats.MeshRenderers;
             break;
         }
@@ -325,6 +359,12 @@ bool Renderer::Init(bool headless) {
         s.SpriteQuad = MeshFactory::Quad();
         s.SpriteQuad->Name = "SpriteQuad";
         s.Fallback = Material::Create(ShaderKind::Lit, Color::White(), "Default");
+        s.ImpostorQuad = MeshFactory::Quad();
+        s.ImpostorQuad->Name = "GlyphQuad";
+    }
+    if (const char* env = std::getenv("NUMBERDROP_GLYPH_MESHES"); env != nullptr && *env != 0) {
+        s.GlyphQuads = std::string(env) == "0";
+        if (!s.GlyphQuads) Log::Info("Renderer: glyphs drawn as meshes (NUMBERDROP_GLYPH_MESHES)");
     }
     bool ok = true;
     if (!headless) {
@@ -421,6 +461,9 @@ void Renderer::SetMultisampling(int samples) {
     S().Samples = std::clamp(samples, 1, 16);
     if (auto* gl = dynamic_cast<GlRenderBackend*>(S().Backend.get())) gl->SetMultisampling(S().Samples);
 }
+void Renderer::SetGlyphQuads(bool on) { S().GlyphQuads = on; }
+bool Renderer::GlyphQuads() { return S().GlyphQuads; }
+
 void Renderer::UseDefaultMultisampling() {
     S().Samples = 0;
     if (auto* gl = dynamic_cast<GlRenderBackend*>(S().Backend.get()))
@@ -465,6 +508,7 @@ void Renderer::ResetForTests() {
     s.Stats = RenderStats{};
     s.StatsWanted = false;
     s.CamerasSkipped = false;
+    s.GlyphQuads = true;
 }
 
 } // namespace Platform

@@ -74,6 +74,13 @@ public:
     // The samples the default gives on a renderer: DefaultSamples, 1 on a software one.
     static int DefaultMultisampling(const std::string& glRenderer);
 
+    // Glyph meshes that carry an impostor (ball numbers) are drawn in the window as one
+    // textured quad each (on by default; the null back end always has the meshes). Off draws
+    // the meshes, for comparisons; the environment variable NUMBERDROP_GLYPH_MESHES=1 turns it
+    // off at Init.
+    static void SetGlyphQuads(bool on);
+    static bool GlyphQuads();
+
     // Writes the last drawn frame as a PNG (top row first). Headless: writes nothing,
     // logs an error and returns false.
     static bool CaptureScreenshot(const std::string& path);

@@ -6,6 +6,7 @@
 #include "platform/log/Log.h"
 #include "platform/math/Vector3.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/render/GlyphImpostor.h"
 #include "platform/render/GlyphMeshBuilder.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
@@ -70,6 +71,12 @@ const std::shared_ptr<Mesh>& NumboGlyphLibrary::GlyphMesh(int index) {
             const Glyph* glyph = Builder().Get(IndexCharacters[i]);
             out[static_cast<size_t>(i)] = glyph != nullptr && glyph->Shape ? glyph->Shape : std::make_shared<Mesh>();
         }
+        // In the window each glyph is drawn as a quad with its look baked into one atlas (the
+        // face toward +y, read with +x to the right and its top toward +z); the meshes stay
+        // for the layout, the colliders and the particles.
+        static GlyphImpostorAtlas atlas(Vector3::Up(), Vector3::Right(), Vector3::Forward());
+        for (const auto& mesh : out)
+            if (mesh->VertexCount() > 0) atlas.Add(mesh);
         return out;
     }();
     static const std::shared_ptr<Mesh> none;

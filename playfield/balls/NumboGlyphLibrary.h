@@ -1,7 +1,8 @@
 #pragma once
 // NumboGlyphLibrary: the 30 glyph templates of the ball number rows (digits, minus, the
 // currency signs, the point and the quantity letters), one per glyph index, each drawing a
-// glyph mesh made once and shared by every ball. CharIndex maps a character of a number
+// glyph mesh made once and shared by every ball (drawn in the window as a quad from one
+// glyph atlas, see GlyphImpostor). CharIndex maps a character of a number
 // text to its glyph index.
 #include <array>
 #include <memory>

@@ -1,5 +1,6 @@
 // The window's picture of the cheap drawing paths: the facing glyphs (no back face, coarser
-// curves) beside the solid ones they replace on the balls, and a multisampled frame (forced)
+// curves) beside the solid ones they replace on the balls, the glyph quads (the facing glyphs'
+// look baked into an atlas) beside the facing glyphs, and a multisampled frame (forced)
 // against the default one of a software renderer, with an unlit panel, a blended panel over
 // the sky and the sky behind an opaque panel. Needs a display: run under
 // xvfb-run -a -s "-screen 0 1280x1024x24".
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "platform/log/Log.h"
+#include "platform/render/GlyphImpostor.h"
 #include "platform/render/GlyphMeshBuilder.h"
 #include "platform/render/GlRenderBackend.h"
 #include "platform/render/MeshFactory.h"
@@ -73,8 +75,30 @@ Ink InkIn(const ScreenshotImage& image, int y0, int y1) {
     return ink;
 }
 
-// A row of glyphs of the builder, centred at height y, `scale` units to the numeral.
-void Row(const GlyphMeshBuilder& builder, const char* text, float y, float scale, std::shared_ptr<Material> material) {
+// The lower row (the cheaper way of drawing) covers about as many pixels as the upper one, with
+// the same size and place: pixels within the share, sizes within size and centres within place.
+void ExpectRowsAlike(const Ink& upper, const Ink& lower, double share, int size, int place) {
+    EXPECT_NEAR(static_cast<double>(lower.Pixels) / upper.Pixels, 1.0, share) << upper.Pixels << " vs " << lower.Pixels;
+    EXPECT_NEAR(lower.X1 - lower.X0, upper.X1 - upper.X0, size) << "the rows are as wide";
+    EXPECT_NEAR(lower.Y1 - lower.Y0, upper.Y1 - upper.Y0, size) << "the rows are as tall";
+    EXPECT_NEAR(lower.X0 + lower.X1, upper.X0 + upper.X1, place) << "the rows line up";
+}
+
+// The glyphs' walls in a band of rows: the darker yellow of faces turned from the light.
+int WallPixelsIn(const ScreenshotImage& image, int y0, int y1) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = 0; x < image.Width; ++x) {
+            const uint8_t* p = image.At(x, y);
+            if (p[0] >= 40 && p[0] < 200 && p[1] > p[0] / 2 && p[2] < p[0] / 2) ++n;
+        }
+    return n;
+}
+
+// A row of glyphs of the builder, centred at height y, `scale` units to the numeral. With an
+// atlas the row draws copies of the glyph meshes that carry impostors in it.
+void Row(const GlyphMeshBuilder& builder, const char* text, float y, float scale, std::shared_ptr<Material> material,
+         GlyphImpostorAtlas* atlas = nullptr) {
     SceneObject* row = SceneObject::Create("row");
     row->GetTransform().SetPosition({0.f, y, 0.f});
     std::vector<GlyphPlacement> placed;
@@ -83,7 +107,12 @@ void Row(const GlyphMeshBuilder& builder, const char* text, float y, float scale
         SceneObject* o = SceneObject::Create("glyph", row);
         o->GetTransform().SetLocalPosition({g.X * scale, 0.f, 0.f});
         o->GetTransform().SetLocalScale({scale, scale, scale});
-        o->AddComponent<MeshRenderer>(g.Item->Shape, material);
+        std::shared_ptr<Mesh> shape = g.Item->Shape;
+        if (atlas != nullptr) {
+            shape = std::make_shared<Mesh>(*g.Item->Shape);
+            atlas->Add(shape);
+        }
+        o->AddComponent<MeshRenderer>(shape, material);
     }
 }
 
@@ -112,13 +141,56 @@ TEST_F(WindowPictureTest, FacingGlyphsLookLikeTheSolidGlyphsBesideThem) {
     const Ink solid = InkIn(image, 0, 480), cheap = InkIn(image, 480, 960);
     ASSERT_GT(solid.Pixels, 3000) << "the solid row is drawn";
     ASSERT_GT(cheap.Pixels, 3000) << "the facing row is drawn, not a blank frame";
-    EXPECT_NEAR(static_cast<double>(cheap.Pixels) / solid.Pixels, 1.0, 0.08) << solid.Pixels << " vs " << cheap.Pixels;
-    EXPECT_NEAR(cheap.X1 - cheap.X0, solid.X1 - solid.X0, 4) << "the rows are as wide";
-    EXPECT_NEAR(cheap.Y1 - cheap.Y0, solid.Y1 - solid.Y0, 4) << "the rows are as tall";
-    EXPECT_NEAR(cheap.X0 + cheap.X1, solid.X0 + solid.X1, 6) << "the rows line up";
+    ExpectRowsAlike(solid, cheap, 0.08, 4, 6);
     // Mirrored about the middle: row y of the solid glyphs against row 959 - y of the facing
     // ones would differ by the walls each shows; their bands must sit as far from the middle.
     EXPECT_NEAR(480 - solid.Y1, cheap.Y0 - 480, 6);
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+}
+
+// The facing glyph meshes above, the same glyphs drawn as quads from their baked atlas below,
+// in a light from above that leaves the top walls bright and the sides dim: the quads cover
+// the same face pixels in the same place, show walls (the 3D look) and keep the colour; with
+// the quads turned off the lower row is the meshes again.
+TEST_F(WindowPictureTest, GlyphQuadsLookLikeTheGlyphMeshesBesideThem) {
+    LogCapture log;
+    Camera* camera = MakeCamera();
+    camera->ClearMode = CameraClear::SolidColor;
+    camera->Background = Color(0.05f, 0.05f, 0.1f, 1.f);
+    Light light;
+    light.Direction = {0.25f, -0.35f, 1.f};
+    light.Intensity = 1.f;
+    light.Ambient = Color(0.3f, 0.3f, 0.3f, 1.f);
+    Renderer::SetLight(light);
+    auto yellow = Material::Create(ShaderKind::Lit, Color(1.f, 0.85f, 0.1f, 1.f));
+    yellow->SetFloat("_Glossiness", 0.f);
+    const GlyphMeshBuilder facing(GlyphMeshBuilder::Facing());
+    GlyphImpostorAtlas atlas(Vector3::Back(), Vector3::Right(), Vector3::Up());
+    Row(facing, "$1,234.5680", 10.f, 4.5f, yellow);
+    Row(facing, "$1,234.5680", -10.f, 4.5f, yellow, &atlas);
+    Renderer::SetGlyphQuads(true);
+    const ScreenshotImage image = Picture("glyphs_meshes_above_quads_below.png");
+    ASSERT_EQ(image.Height, 960);
+    EXPECT_TRUE(atlas.IsBaked());
+    const int quadTriangles = Renderer::Stats().Triangles;
+
+    const Ink mesh = InkIn(image, 0, 480), quad = InkIn(image, 480, 960);
+    ASSERT_GT(mesh.Pixels, 3000) << "the mesh row is drawn";
+    ASSERT_GT(quad.Pixels, 3000) << "the quad row is drawn, not a blank frame";
+    ExpectRowsAlike(mesh, quad, 0.12, 6, 8);
+    const int meshWalls = WallPixelsIn(image, 0, 480), quadWalls = WallPixelsIn(image, 480, 960);
+    EXPECT_GT(meshWalls, 200);
+    EXPECT_GT(quadWalls, meshWalls / 3) << "the quads show walls: " << meshWalls << " vs " << quadWalls;
+    EXPECT_LT(quadWalls, meshWalls * 3) << meshWalls << " vs " << quadWalls;
+
+    // Off: the lower row's meshes again, drawn as the upper row's.
+    Renderer::SetGlyphQuads(false);
+    const ScreenshotImage meshes = Picture("glyphs_meshes_both.png");
+    const int meshTriangles = Renderer::Stats().Triangles;
+    EXPECT_LT(quadTriangles, meshTriangles * 0.6) << "the lower row was 2 triangles a glyph";
+    const Ink lower = InkIn(meshes, 480, 960);
+    EXPECT_NEAR(static_cast<double>(lower.Pixels) / mesh.Pixels, 1.0, 0.05);
+    Renderer::SetGlyphQuads(true);
     EXPECT_EQ(log.Count(LogLevel::Error), 0);
 }
 
