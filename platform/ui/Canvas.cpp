@@ -1,4 +1,5 @@
 #include "platform/ui/Canvas.h"
+#include "platform/ui/LayoutRebuilder.h"
 
 #include <algorithm>
 #include <cmath>
@@ -60,9 +61,13 @@ void Canvas::OnCreate() { RectTransform::Of(Object()); }
 void Canvas::OnEnable() {
     UiRenderer::EnsureInstalled();
     Registry().push_back(this);
+    LayoutRebuilder::MarkAllDirty();
 }
 
-void Canvas::OnDisable() { std::erase(Registry(), this); }
+void Canvas::OnDisable() {
+    std::erase(Registry(), this);
+    LayoutRebuilder::MarkAllDirty();
+}
 
 void Canvas::OnCloned(const CloneContext& context) { context.Remap(WorldCamera); }
 

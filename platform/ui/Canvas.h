@@ -10,6 +10,7 @@
 // main camera when none is set; it is drawn projected, behind every screen-space canvas.
 // Canvases are drawn in increasing SortOrder (equal orders in hierarchy order). A canvas
 // under another one is part of it unless OverrideSorting gives it its own sort order.
+#include <cstdint>
 #include <vector>
 
 #include "platform/math/Vector2.h"
@@ -58,6 +59,8 @@ public:
 
 private:
     friend class RectTransform;
+    friend class UiRenderer;
+    uint64_t _laidRectVersion = 0;  // the root rectangle's version at the last layout
     bool DrivesRootRect() const;
     void DriveRootRect(RectTransform& rect);
 };

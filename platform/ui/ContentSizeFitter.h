@@ -18,9 +18,15 @@ public:
     void SetLayoutHorizontal() override;
     void SetLayoutVertical() override;
     void OnCreate() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    bool LayoutInputsChanged() override;
 
 private:
     void Fit(int axis, FitMode mode);
+    bool _seen = false;
+    FitMode _seenHorizontal = FitMode::Unconstrained;
+    FitMode _seenVertical = FitMode::Unconstrained;
 };
 
 } // namespace Platform

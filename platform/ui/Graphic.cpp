@@ -4,6 +4,7 @@
 
 #include "platform/time/Time.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/LayoutRebuilder.h"
 #include "platform/ui/RectTransform.h"
 
 namespace Platform {
@@ -12,6 +13,9 @@ double Now(bool unscaled) { return unscaled ? static_cast<double>(Time::Unscaled
 } // namespace
 
 void Graphic::OnCreate() { RectTransform::Of(Object()); }
+// A graphic's layout sizes count only while it is enabled.
+void Graphic::OnEnable() { LayoutRebuilder::MarkDirty(Object()); }
+void Graphic::OnDisable() { LayoutRebuilder::MarkDirtyNow(Object()); }
 
 void Graphic::SetColor(const Color& color) {
     if (color == _color) return;
@@ -56,6 +60,7 @@ const UiMesh& Graphic::Mesh() {
         _mesh.Close();
         _meshRect = rect;
         _meshDirty = false;
+        ++_meshVersion;
     }
     return _mesh;
 }

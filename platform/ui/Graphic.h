@@ -6,6 +6,9 @@
 // or unscaled time) multiplies the colour when drawn, so state changes never overwrite the
 // colour that game code set. Drawn tint = colour x transition tint x the canvas groups'
 // alpha.
+#include <cstdint>
+#include <vector>
+
 #include "platform/math/Color.h"
 #include "platform/math/Rect.h"
 #include "platform/math/Vector2.h"
@@ -40,12 +43,32 @@ public:
     virtual bool IsRaycastHit(const Vector2& screenPoint, const Camera* camera) const;
 
     void OnCreate() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    // Grows each time the mesh is rebuilt.
+    uint64_t MeshVersion() const { return _meshVersion; }
 
 protected:
     // Fills the mesh for the rectangle (local space); the default is a plain quad.
     virtual void OnPopulateMesh(UiMesh& mesh, const Rect& rect);
 
 private:
+    friend class UiRenderer;
+    // The screen vertices as last drawn (screen-space canvases), kept while the mesh, the
+    // transform and the drawn tint stay the same. A copy starts without them.
+    struct DrawnVertices {
+        DrawnVertices() = default;
+        DrawnVertices(const DrawnVertices&) {}
+        DrawnVertices& operator=(const DrawnVertices&) { Valid = false; return *this; }
+        std::vector<UiVertex> Vertices;
+        uint64_t MeshVersion = 0;
+        uint64_t TransformVersion = 0;
+        Color Tint;
+        bool Valid = false;
+        bool Visible = false;
+    };
+    DrawnVertices _drawn;
+    uint64_t _meshVersion = 0;
     mutable Ref<RectTransform> _rect;
     Color _color = Color::White();
     UiMesh _mesh;

@@ -7,6 +7,13 @@
 #include "platform/ui/RectTransform.h"
 
 namespace Platform {
+
+void GridLayoutGroup::AppendLayoutFields(std::vector<float>& out) const {
+    LayoutGroup::AppendLayoutFields(out);
+    out.insert(out.end(), {static_cast<float>(StartCorner), static_cast<float>(StartAxis), CellSize.x, CellSize.y,
+                           Spacing.x, Spacing.y, static_cast<float>(GridConstraint), static_cast<float>(ConstraintCount)});
+}
+
 namespace {
 
 int CeilDiv(int a, int b) { return b > 0 ? (a + b - 1) / b : a; }

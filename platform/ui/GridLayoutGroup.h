@@ -44,6 +44,7 @@ public:
     GridShape ComputeShape() const;
 
 protected:
+    void AppendLayoutFields(std::vector<float>& out) const override;
     // The offset along the start axis (axis 0 x, 1 y) of the line holding the cell; line is
     // the line's index along the other axis, cellsInLine how many cells it holds.
     virtual float LineStartOffset(int axis, int line, int cellsInLine, const GridShape& shape) const;

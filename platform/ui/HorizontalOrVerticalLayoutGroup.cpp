@@ -6,6 +6,15 @@
 #include "platform/ui/RectTransform.h"
 
 namespace Platform {
+
+void HorizontalOrVerticalLayoutGroup::AppendLayoutFields(std::vector<float>& out) const {
+    LayoutGroup::AppendLayoutFields(out);
+    auto flag = [](bool b) { return b ? 1.f : 0.f; };
+    out.insert(out.end(), {Spacing, flag(ChildForceExpandWidth), flag(ChildForceExpandHeight), flag(ChildControlWidth),
+                           flag(ChildControlHeight), flag(ChildScaleWidth), flag(ChildScaleHeight),
+                           flag(ReverseArrangement)});
+}
+
 namespace {
 float Clamp01(float v) { return v < 0.f ? 0.f : (v > 1.f ? 1.f : v); }
 float ScaleOf(const RectTransform& r, int axis) { return axis == 0 ? r.LocalScale().x : r.LocalScale().y; }

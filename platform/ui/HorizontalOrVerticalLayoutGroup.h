@@ -22,6 +22,7 @@ public:
     bool ReverseArrangement = false;
 
 protected:
+    void AppendLayoutFields(std::vector<float>& out) const override;
     void CalcAlongAxis(int axis, bool isVertical);
     void SetChildrenAlongAxis(int axis, bool isVertical);
 

@@ -1,5 +1,7 @@
 #include "platform/ui/Image.h"
 
+#include "platform/ui/LayoutRebuilder.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -25,12 +27,14 @@ void Image::SetSprite(const Sprite& sprite) {
     if (sprite == _sprite) return;
     _sprite = sprite;
     SetMeshDirty();
+    LayoutRebuilder::MarkDirty(Object());
 }
 
 void Image::SetType(ImageType type) {
     if (type == _type) return;
     _type = type;
     SetMeshDirty();
+    LayoutRebuilder::MarkDirty(Object());
 }
 
 void Image::SetFillMethod(FillMethod method) {
@@ -63,6 +67,7 @@ void Image::SetPreserveAspect(bool preserve) {
     if (preserve == _preserveAspect) return;
     _preserveAspect = preserve;
     SetMeshDirty();
+    LayoutRebuilder::MarkDirty(Object());
 }
 
 void Image::SetFillCenter(bool fill) {
@@ -76,6 +81,7 @@ void Image::SetPixelsPerUnitMultiplier(float multiplier) {
     if (multiplier == _pixelsPerUnitMultiplier) return;
     _pixelsPerUnitMultiplier = multiplier;
     SetMeshDirty();
+    LayoutRebuilder::MarkDirty(Object());
 }
 
 void Image::SetNativeSize() {

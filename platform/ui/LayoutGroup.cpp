@@ -10,6 +10,49 @@ namespace Platform {
 
 void LayoutGroup::OnCreate() { RectTransform::Of(Object()); }
 
+void LayoutGroup::OnEnable() {
+    _seen = false;
+    LayoutRebuilder::Watch(*this);
+    LayoutRebuilder::MarkDirty(Object());
+}
+
+void LayoutGroup::OnDisable() {
+    LayoutRebuilder::Unwatch(*this);
+    LayoutRebuilder::MarkDirtyNow(Object());
+}
+
+void LayoutGroup::AppendLayoutFields(std::vector<float>& out) const {
+    out.insert(out.end(), {Padding.Left, Padding.Right, Padding.Top, Padding.Bottom, static_cast<float>(ChildAlignment)});
+}
+
+bool LayoutGroup::LayoutInputsChanged() {
+    bool changed = !_seen;
+    _seen = true;
+    _fields.clear();
+    AppendLayoutFields(_fields);
+    if (_fields != _seenFields) {
+        changed = true;
+        _seenFields.swap(_fields);
+    }
+    const auto& kids = Object().Children();
+    if (kids.size() != _seenChildren.size()) {
+        changed = true;
+        _seenChildren.resize(kids.size());
+    }
+    for (size_t i = 0; i < kids.size(); ++i) {
+        const SceneObject& k = *kids[i];
+        const SeenChild now{&k, k.ActiveSelf(), k.IsDestroyed(), k.GetTransform().LocalScale(),
+                            k.GetTransform().LocalPosition()};
+        SeenChild& seen = _seenChildren[i];
+        if (seen.Object != now.Object || seen.Active != now.Active || seen.Destroyed != now.Destroyed ||
+            !(seen.Scale == now.Scale) || !(seen.Position == now.Position)) {
+            changed = true;
+            seen = now;
+        }
+    }
+    return changed;
+}
+
 RectTransform& LayoutGroup::OwnRect() const { return RectTransform::Of(Object()); }
 
 void LayoutGroup::ForceRebuild() { LayoutRebuilder::ForceRebuildLayoutImmediate(OwnRect()); }

@@ -8,6 +8,8 @@
 // the group's upper-left corner.
 #include <vector>
 
+#include "platform/math/Vector3.h"
+
 #include "platform/ui/ILayoutElement.h"
 #include "platform/ui/ILayoutGroup.h"
 #include "platform/ui/RectOffset.h"
@@ -34,8 +36,14 @@ public:
     float FlexibleHeight() const override { return _totalFlexible[1]; }
 
     void OnCreate() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    // Its fields and its children (order, activity, scale) against the last frame's.
+    bool LayoutInputsChanged() override;
 
 protected:
+    // Appends the public fields that feed layout (derived groups add theirs).
+    virtual void AppendLayoutFields(std::vector<float>& out) const;
     // The children laid out, gathered again by each pass (valid during that pass only).
     const std::vector<RectTransform*>& RectChildren() const { return _children; }
     void CollectChildren();
@@ -56,6 +64,17 @@ protected:
     void SetChildAlongAxisWithScale(RectTransform& child, int axis, float pos, float size, float scaleFactor);
 
 private:
+    struct SeenChild {
+        const SceneObject* Object = nullptr;
+        bool Active = false;
+        bool Destroyed = false;
+        Vector3 Scale;
+        Vector3 Position;  // a layout child moved from outside is put back
+    };
+    std::vector<SeenChild> _seenChildren;
+    std::vector<float> _seenFields;
+    std::vector<float> _fields;
+    bool _seen = false;
     std::vector<RectTransform*> _children;
     float _totalMin[2] = {0.f, 0.f};
     float _totalPreferred[2] = {0.f, 0.f};

@@ -1,11 +1,17 @@
 #include "platform/ui/LayoutRebuilder.h"
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
+#include "platform/math/Rect.h"
+#include "platform/render/Screen.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/ILayoutController.h"
 #include "platform/ui/ILayoutElement.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UiBehaviour.h"
 #include "platform/ui/UiObjectCache.h"
 
 namespace Platform {
@@ -57,6 +63,51 @@ void Control(SceneObject& o, int axis) {
     }
 }
 
+struct Mark {
+    std::weak_ptr<void> Life;
+    const SceneObject* Object;
+};
+
+// Beyond this many marks in one frame the whole interface is laid out again.
+constexpr size_t MaxMarks = 512;
+
+struct DirtyState {
+    // Reserved once: marking never allocates (beyond MaxMarks everything is laid out).
+    DirtyState() {
+        Pending.reserve(MaxMarks);
+        Taken.reserve(MaxMarks);
+        Roots.reserve(64);
+        Watched.reserve(256);
+    }
+    std::vector<Mark> Pending;   // marks made since the last BeginFrame
+    std::vector<Mark> Taken;
+    bool AllPending = true;      // the first frame lays out everything
+    bool AllTaken = false;
+    std::vector<const SceneObject*> Roots;  // root canvas objects to lay out this frame
+    std::vector<UiBehaviour*> Watched;
+    int ScreenWidth = -1, ScreenHeight = -1;
+    Rect SafeArea;
+    uint64_t Layouts = 0;
+};
+
+DirtyState& D() {
+    static DirtyState d;
+    return d;
+}
+
+// The object of the outermost enabled canvas at or above o (null when none).
+const SceneObject* RootCanvasObject(const SceneObject& object) {
+    const SceneObject* found = nullptr;
+    for (const SceneObject* o = &object; o != nullptr; o = o->Parent())
+        if (const Canvas* c = UiObjectCache::Get(*o).OwnCanvas; c && c->Enabled() && !c->IsDestroyed()) found = o;
+    return found;
+}
+
+void AddRoot(const SceneObject* root) {
+    std::vector<const SceneObject*>& roots = D().Roots;
+    if (root != nullptr && std::find(roots.begin(), roots.end(), root) == roots.end()) roots.push_back(root);
+}
+
 } // namespace
 
 void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform& root) {
@@ -66,5 +117,75 @@ void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform& root) {
     Calculate(o, 1);
     Control(o, 1);
 }
+
+void LayoutRebuilder::MarkDirty(const SceneObject& object) {
+    DirtyState& d = D();
+    if (d.AllPending) return;
+    if (!d.Pending.empty() && d.Pending.back().Object == &object) return;
+    if (d.Pending.size() >= MaxMarks) {
+        MarkAllDirty();
+        return;
+    }
+    d.Pending.push_back(Mark{const_cast<SceneObject&>(object).LifeToken(), &object});
+}
+
+void LayoutRebuilder::MarkDirtyNow(const SceneObject& object) {
+    if (D().AllPending) return;
+    if (const SceneObject* root = RootCanvasObject(object)) MarkDirty(*root);
+}
+
+void LayoutRebuilder::MarkAllDirty() {
+    DirtyState& d = D();
+    d.AllPending = true;
+    d.Pending.clear();
+}
+
+void LayoutRebuilder::Watch(UiBehaviour& component) {
+    std::vector<UiBehaviour*>& w = D().Watched;
+    if (std::find(w.begin(), w.end(), &component) == w.end()) w.push_back(&component);
+}
+
+void LayoutRebuilder::Unwatch(UiBehaviour& component) { std::erase(D().Watched, &component); }
+
+void LayoutRebuilder::BeginFrame() {
+    DirtyState& d = D();
+    // The state outside the interface that fitters read: the screen and its safe area.
+    const int w = Screen::Width(), h = Screen::Height();
+    const Rect safe = Screen::SafeArea();
+    if (w != d.ScreenWidth || h != d.ScreenHeight || !(safe == d.SafeArea)) {
+        d.ScreenWidth = w;
+        d.ScreenHeight = h;
+        d.SafeArea = safe;
+        MarkAllDirty();
+    }
+    for (size_t i = 0; i < d.Watched.size(); ++i) {
+        UiBehaviour* c = d.Watched[i];
+        if (!c->IsDestroyed() && c->LayoutInputsChanged()) MarkDirty(c->Object());
+    }
+    d.Taken.swap(d.Pending);
+    d.Pending.clear();
+    d.AllTaken = d.AllPending;
+    d.AllPending = false;
+    d.Roots.clear();
+    if (!d.AllTaken) {
+        for (const Mark& m : d.Taken) {
+            if (m.Life.expired()) {
+                // Gone before its root could be found: lay out everything.
+                d.AllTaken = true;
+                break;
+            }
+            AddRoot(RootCanvasObject(*m.Object));
+        }
+    }
+    d.Taken.clear();
+}
+
+bool LayoutRebuilder::NeedsLayout(const SceneObject& rootCanvasObject) {
+    const DirtyState& d = D();
+    return d.AllTaken || std::find(d.Roots.begin(), d.Roots.end(), &rootCanvasObject) != d.Roots.end();
+}
+
+uint64_t LayoutRebuilder::LayoutCount() { return D().Layouts; }
+void LayoutRebuilder::CountLayout() { ++D().Layouts; }
 
 } // namespace Platform

@@ -5,6 +5,7 @@
 #include "platform/render/Camera.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/LayoutRebuilder.h"
 #include "platform/ui/UiObjectCache.h"
 
 namespace Platform {
@@ -102,6 +103,22 @@ Canvas* RectTransform::RootCanvas() const {
     return found;
 }
 
+void RectTransform::Apply() {
+    Changed();
+    LayoutRebuilder::MarkDirty(Object());
+    Refresh();
+}
+
+void RectTransform::ApplyIfChanged(const Values& before) {
+    if (before.AnchorMin != _anchorMin || before.AnchorMax != _anchorMax || before.Pivot != _pivot ||
+        before.SizeDelta != _sizeDelta) {
+        Apply();
+        return;
+    }
+    Changed();
+    Refresh();
+}
+
 void RectTransform::AdoptExternalMove() {
     if (_reparented) {
         Refresh();
@@ -190,7 +207,12 @@ void RectTransform::OnCloned(const CloneContext&) {
 void RectTransform::OnTransformParentChanged() {
     _reparented = true;
     Changed();
+    // The old parent's layout groups see their children change; the new place is marked.
+    LayoutRebuilder::MarkDirty(Object());
 }
+
+void RectTransform::OnEnable() { LayoutRebuilder::MarkDirty(Object()); }
+void RectTransform::OnDisable() { LayoutRebuilder::MarkDirtyNow(Object()); }
 
 Vector2 RectTransform::AnchoredPosition() const {
     const_cast<RectTransform*>(this)->AdoptExternalMove();
@@ -231,7 +253,9 @@ void RectTransform::SetAnchoredPosition(const Vector2& v) {
     AdoptExternalMove();
     if (v == _anchoredPosition) return;
     _anchoredPosition = v;
-    Apply();
+    // A position alone is no layout input: what layout places is watched where it is placed.
+    Changed();
+    Refresh();
 }
 
 void RectTransform::SetSizeDelta(const Vector2& v) {
@@ -249,27 +273,30 @@ Vector2 RectTransform::OffsetMax() const {
 
 void RectTransform::SetOffsetMin(const Vector2& v) {
     if (!SaneVector(v)) return;
+    const Values before = Snapshot();
     const Vector2 offset = v - OffsetMin();
     _sizeDelta -= offset;
     _anchoredPosition += Vector2::Scale(offset, Vector2::One() - _pivot);
-    Apply();
+    ApplyIfChanged(before);
 }
 
 void RectTransform::SetOffsetMax(const Vector2& v) {
     if (!SaneVector(v)) return;
+    const Values before = Snapshot();
     const Vector2 offset = v - OffsetMax();
     _sizeDelta += offset;
     _anchoredPosition += Vector2::Scale(offset, _pivot);
-    Apply();
+    ApplyIfChanged(before);
 }
 
 void RectTransform::StretchToParent() {
     AdoptExternalMove();
+    const Values before = Snapshot();
     _anchorMin = Vector2::Zero();
     _anchorMax = Vector2::One();
     _sizeDelta = Vector2::Zero();
     _anchoredPosition = Vector2::Zero();
-    Apply();
+    ApplyIfChanged(before);
 }
 
 float RectTransform::LocalRotation() const {
@@ -387,6 +414,7 @@ void RectTransform::SetInsetAndSizeFromParentEdge(RectEdge edge, float inset, fl
     const bool end = edge == RectEdge::Top || edge == RectEdge::Right;
     const float anchor = end ? 1.f : 0.f;
     AdoptExternalMove();
+    const Values before = Snapshot();
     if (!vertical) {
         _anchorMin.x = _anchorMax.x = anchor;
         _sizeDelta.x = size;
@@ -396,7 +424,7 @@ void RectTransform::SetInsetAndSizeFromParentEdge(RectEdge edge, float inset, fl
         _sizeDelta.y = size;
         _anchoredPosition.y = end ? -inset - size * (1.f - _pivot.y) : inset + size * _pivot.y;
     }
-    Apply();
+    ApplyIfChanged(before);
 }
 
 void RectTransform::SetParent(SceneObject* parent, bool worldPositionStays) {

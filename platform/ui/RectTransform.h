@@ -117,16 +117,23 @@ public:
 
     void OnTransformParentChanged() override;
     void OnCloned(const CloneContext& context) override;
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
     friend class Canvas;
     void Refresh();
     void AdoptExternalMove();
     void Changed() { ++_valueVersion; }
-    void Apply() {
-        Changed();
-        Refresh();
-    }
+    // A value changed: marks the layout and brings the rectangle up to date.
+    void Apply();
+    // The same after a setter that may have written equal values; a change of the anchored
+    // position alone marks no layout (layout groups and fitters watch what they place).
+    struct Values {
+        Vector2 AnchorMin, AnchorMax, Pivot, AnchoredPosition, SizeDelta;
+    };
+    Values Snapshot() const { return {_anchorMin, _anchorMax, _pivot, _anchoredPosition, _sizeDelta}; }
+    void ApplyIfChanged(const Values& before);
     Vector2 ParentSize() const;
     Canvas* OwnCanvas() const;
     bool FreshInPass() const;

@@ -2,6 +2,7 @@
 // SafeAreaFitter: fits its rectangle to the screen's safe area (the part not covered by a
 // notch or rounded corners), by anchors, in the layout pass. Put it on a full-screen child
 // of a screen-space canvas and build the screen inside it.
+#include "platform/math/Vector3.h"
 #include "platform/ui/ILayoutSelfController.h"
 #include "platform/ui/UiBehaviour.h"
 
@@ -15,6 +16,15 @@ public:
     void SetLayoutVertical() override {}
     void Apply();
     void OnCreate() override;
+    // The screen and its safe area are watched by the layout (LayoutRebuilder).
+    void OnEnable() override;
+    void OnDisable() override;
+    // Its own position, which it sets (a move from outside is put back).
+    bool LayoutInputsChanged() override;
+
+private:
+    bool _seen = false;
+    Vector3 _seenPosition;
 };
 
 } // namespace Platform

@@ -1,5 +1,7 @@
 #include "platform/ui/Text.h"
 
+#include "platform/ui/LayoutRebuilder.h"
+
 #include <cmath>
 
 #include "platform/text/TextGeometry.h"
@@ -14,6 +16,7 @@ float Sane(float v, float fallback) { return std::isfinite(v) && v >= 0.f ? std:
 void Text::Dirty() {
     ++_version;
     SetMeshDirty();
+    LayoutRebuilder::MarkDirty(Object());  // the preferred sizes may change
 }
 
 void Text::SetText(std::string text) {

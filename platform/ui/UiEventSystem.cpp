@@ -236,6 +236,12 @@ void Step(const Sample& s) {
     PointerEventData& d = e.Data;
     d.Delta = s.Position - d.Position;
     d.Position = s.Position;
+    if (e.TouchMode && !s.Pressed && !d.Pressed) {
+        // A lifted finger touches nothing and hovers over nothing: no cast through the interface
+        // on the frames between touches.
+        UpdateHover(nullptr);
+        return;
+    }
     UiEventSystem::RaycastAll(s.Position, e.Results);
     d.RaycastResults = &e.Results;
     d.PointerCurrentRaycast = e.Results.empty() ? RaycastResult{} : e.Results.front();

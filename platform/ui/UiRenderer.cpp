@@ -43,27 +43,57 @@ RendererState& R() {
     return r;
 }
 
-void DrawGraphic(Graphic& g, float alpha, const UiProjector& projector) {
+// The mesh's vertices on the screen, tinted; false when a vertex cannot be seen.
+bool Project(const UiMesh& mesh, const Matrix4x4& m, const Color& tint, const UiProjector& projector,
+             std::vector<UiVertex>& out) {
+    if (out.size() < mesh.Vertices.size()) out.resize(mesh.Vertices.size());
+    for (size_t i = 0; i < mesh.Vertices.size(); ++i) {
+        const UiVertex& v = mesh.Vertices[i];
+        Vector2 screen;
+        if (!projector.Project(m.MultiplyPoint3x4({v.Position.x, v.Position.y, 0.f}), screen)) return false;
+        out[i] = UiVertex{screen, v.Uv, v.Tint * tint};
+    }
+    return true;
+}
+
+} // namespace
+
+void UiRenderer::DrawGraphic(Graphic& g, float alpha, const UiProjector& projector) {
     const UiMesh& mesh = g.Mesh();
     if (mesh.Vertices.empty()) return;
     Color tint = g.TransitionTint();
     tint.a *= alpha;
     if (!(tint.a > 0.f)) return;
-    const Matrix4x4& m = g.GetTransform().LocalToWorld();
-    std::vector<UiVertex>& out = R().Scratch;
-    if (out.size() < mesh.Vertices.size()) out.resize(mesh.Vertices.size());
-    for (size_t i = 0; i < mesh.Vertices.size(); ++i) {
-        const UiVertex& v = mesh.Vertices[i];
-        Vector2 screen;
-        if (!projector.Project(m.MultiplyPoint3x4({v.Position.x, v.Position.y, 0.f}), screen)) return;
-        out[i] = UiVertex{screen, v.Uv, v.Tint * tint};
+    const std::vector<UiVertex>* out = nullptr;
+    if (projector.IsWorldSpace()) {
+        // Seen through a camera: projected each frame.
+        if (!Project(mesh, g.GetTransform().LocalToWorld(), tint, projector, R().Scratch)) return;
+        out = &R().Scratch;
+    } else {
+        // Screen space: the vertices are kept until the mesh, the transform or the tint changes.
+        Graphic::DrawnVertices& drawn = g._drawn;
+        const uint64_t transformVersion = g.GetTransform().Version();
+        if (!drawn.Valid || drawn.MeshVersion != g.MeshVersion() || drawn.TransformVersion != transformVersion ||
+            !(drawn.Tint == tint)) {
+            drawn.Visible = Project(mesh, g.GetTransform().LocalToWorld(), tint, projector, drawn.Vertices);
+            drawn.MeshVersion = g.MeshVersion();
+            drawn.TransformVersion = transformVersion;
+            drawn.Tint = tint;
+            drawn.Valid = true;
+        }
+        if (!drawn.Visible) return;
+        out = &drawn.Vertices;
     }
     for (const TextBatch& b : mesh.Batches)
-        if (b.VertexCount > 0) OverlayBridge::DrawTriangles(out.data() + b.FirstVertex, b.VertexCount, b.Source);
+        if (b.VertexCount > 0) OverlayBridge::DrawTriangles(out->data() + b.FirstVertex, b.VertexCount, b.Source);
     ++R().Drawn;
 }
 
-void DrawBranch(SceneObject& o, CanvasGroup::State state, const UiProjector& projector, bool canvasRoot) {
+namespace {
+
+} // namespace
+
+void UiRenderer::DrawBranch(SceneObject& o, CanvasGroup::State state, const UiProjector& projector, bool canvasRoot) {
     if (!o.ActiveInHierarchy() || o.IsDestroyed()) return;
     const UiObjectInfo& info = UiObjectCache::Get(o);
     if (!canvasRoot && info.OwnCanvas && info.OwnCanvas->Enabled() && info.OwnCanvas->OverrideSorting) return;  // drawn on its own
@@ -90,8 +120,6 @@ void DrawBranch(SceneObject& o, CanvasGroup::State state, const UiProjector& pro
     if (masked) OverlayBridge::PopClip();
 }
 
-} // namespace
-
 void UiRenderer::EnsureInstalled() {
     RendererState& r = R();
     if (r.Installed) return;
@@ -113,6 +141,7 @@ void UiRenderer::UpdateAndDraw() {
 
 void UiRenderer::UpdateLayout() {
     RectTransform::BeginPass();
+    LayoutRebuilder::BeginFrame();
     std::vector<Canvas*>& canvases = R().Canvases;
     canvases.assign(Canvas::All().begin(), Canvas::All().end());
     for (size_t i = 0; i < canvases.size(); ++i) {
@@ -122,7 +151,12 @@ void UiRenderer::UpdateLayout() {
         if (!c->IsActiveAndEnabled() || !c->IsRootCanvas()) continue;
         RectTransform& rect = c->GetRectTransform();
         rect.ForceUpdate();
+        // Laid out again only when something in it changed (or its own rectangle did: the
+        // screen, the canvas's scaling).
+        if (!LayoutRebuilder::NeedsLayout(c->Object()) && rect.RectVersion() == c->_laidRectVersion) continue;
         LayoutRebuilder::ForceRebuildLayoutImmediate(rect);
+        LayoutRebuilder::CountLayout();
+        c->_laidRectVersion = rect.RectVersion();
     }
     RectTransform::EndPass();
 }

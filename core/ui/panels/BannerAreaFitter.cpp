@@ -3,6 +3,8 @@
 #include "marketing/Ads/AdsManager.h"
 #include "marketing/MarketingManager.h"
 #include "platform/render/Screen.h"
+#include "platform/scene/Transform.h"
+#include "platform/ui/LayoutRebuilder.h"
 #include "platform/ui/RectTransform.h"
 
 #include <algorithm>
@@ -10,6 +12,24 @@
 using namespace Platform;
 
 void BannerAreaFitter::OnCreate() { RectTransform::Of(Object()); }
+void BannerAreaFitter::OnEnable() {
+    _seen = false;
+    LayoutRebuilder::Watch(*this);
+    LayoutRebuilder::MarkDirty(Object());
+}
+
+void BannerAreaFitter::OnDisable() {
+    LayoutRebuilder::Unwatch(*this);
+    LayoutRebuilder::MarkDirtyNow(Object());
+}
+
+bool BannerAreaFitter::LayoutInputsChanged() {
+    const Vector3& p = GetTransform().LocalPosition();
+    const bool changed = !_seen || !(p == _seenPosition);
+    _seen = true;
+    _seenPosition = p;
+    return changed;
+}
 
 float BannerAreaFitter::CurrentBannerHeight() {
     const auto* ads = KaltroGames::Marketing::MarketingManager::Ads();

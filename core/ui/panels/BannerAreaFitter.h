@@ -4,6 +4,7 @@
 // so that the game's screens built inside it stay clear of the banner. Put it on a
 // full-screen child of a screen-space canvas in place of a SafeAreaFitter; it follows the
 // banner each frame.
+#include "platform/math/Vector3.h"
 #include "platform/ui/ILayoutSelfController.h"
 #include "platform/ui/UiBehaviour.h"
 
@@ -14,6 +15,10 @@ public:
     void SetLayoutHorizontal() override { Apply(); }
     void SetLayoutVertical() override {}
     void OnCreate() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    // Its own position, which it sets (a move from outside is put back).
+    bool LayoutInputsChanged() override;
     // Fits again when the banner's height changed since the last fit.
     void OnLateFrame() override;
     void Apply();
@@ -23,4 +28,6 @@ public:
 
 private:
     float _fittedBannerHeight = 0.f;
+    bool _seen = false;
+    Platform::Vector3 _seenPosition;
 };
