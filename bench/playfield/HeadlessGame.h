@@ -2,7 +2,7 @@
 // HeadlessGame: the real game started headless for a playfield benchmark, once per program: a
 // fresh data folder under the temporary folder (its store, analytics and optional local remote
 // values; removed at exit), the game scene from the source tree's data, and frames run until
-// the first map is in play.
+// the first map is in play. The game is shut down at exit.
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -32,6 +32,15 @@ inline SceneGameplayServices* Services() {
     return controller != nullptr ? dynamic_cast<SceneGameplayServices*>(controller->services) : nullptr;
 }
 
+// Shuts the game down as the executable does, for a benchmark's exit handler: left to static
+// destruction, the scene's objects would outlive the marketing services they unsubscribe from
+// (a write into freed memory, seen as a corrupted heap at exit).
+inline void Shutdown() {
+    Platform::Scene::Clear(true);
+    GameScene::Shutdown();
+    EngineRuntime::Stop();
+}
+
 // Starts the game in the folder "numberdrop_<name>_<pid>" with the given remote values (JSON;
 // empty: none) and returns the services once map 1 is in play (none when it never got there),
 // after ten more frames.
@@ -56,7 +65,11 @@ inline SceneGameplayServices* Start(const std::string& name, const std::string& 
         services = Services();
     }
     for (int frame = 0; frame < 10; ++frame) Platform::FrameLoop::RunFrame(FrameSeconds);
-    std::atexit([] { std::error_code ec; fs::remove_all(root, ec); });
+    std::atexit([] {
+        Shutdown();
+        std::error_code ec;
+        fs::remove_all(root, ec);
+    });
     return services;
 }
 

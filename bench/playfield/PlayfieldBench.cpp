@@ -101,7 +101,11 @@ struct Game {
             Platform::FrameLoop::RunFrame(FrameSeconds);
             Manager = Balls();
         }
-        std::atexit([] { std::error_code ec; fs::remove_all(Instance().Root, ec); });
+        std::atexit([] {
+            HeadlessGame::Shutdown();
+            std::error_code ec;
+            fs::remove_all(Instance().Root, ec);
+        });
     }
     static Game& Instance() {
         static Game game;

@@ -562,9 +562,10 @@ std::string_view GameManager::GetCurrencySign() const {
     return GenericUtilities::CurrencyType(editor != nullptr ? static_cast<int>(editor->CurrencyType) : 1);
 }
 
-std::string GameManager::GetQuantityNumberMaterial(int index) const {
+const std::string& GameManager::GetQuantityNumberMaterial(int index) const {
+    static const std::string none;
     const GameConfigs* configs = Configs();
-    if (configs == nullptr || configs->bumperMaterials.empty()) return "";
+    if (configs == nullptr || configs->bumperMaterials.empty()) return none;
     const int64_t position = static_cast<int64_t>(index) + GetStartingSymbolIndexForLevel();
     const auto& materials = configs->bumperMaterials;
     if (position < 0) return materials.front();
@@ -572,7 +573,7 @@ std::string GameManager::GetQuantityNumberMaterial(int index) const {
     return materials[static_cast<size_t>(position)];
 }
 
-std::string GameManager::GetMaterialForNumber(int number) const {
+const std::string& GameManager::GetMaterialForNumber(int number) const {
     int quantity = 0;
     if (number >= Billion)
         quantity = 3;

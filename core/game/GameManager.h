@@ -144,8 +144,9 @@ public:
     // The sign of the configured currency (SpecialEditorConfigs::CurrencyType), "$" without one.
     std::string_view GetCurrencySign() const;
     // Material names from GameConfigs::bumperMaterials; "" when the list is empty.
-    std::string GetMaterialForNumber(int number) const;
-    std::string GetQuantityNumberMaterial(int index) const;
+    // Names from the configuration (an empty name without one); valid until it is reloaded.
+    const std::string& GetMaterialForNumber(int number) const;
+    const std::string& GetQuantityNumberMaterial(int index) const;
 
     // Mine event timing.
     bool IsInMineEventLevel() const;

@@ -7,7 +7,9 @@
 #include "platform/time/Application.h"
 #include "platform/time/Time.h"
 
+#include <charconv>
 #include <cmath>
+#include <string_view>
 #include <utility>
 
 RealtimeHelper* RealtimeHelper::Instance = nullptr;
@@ -116,7 +118,10 @@ void RealtimeHelper::Tick() {
     if (!_currentSessionStart) return;
     const float real = static_cast<float>(Platform::Time::RealtimeSinceStartup());
     _currentSessionNow = TickTime::ClampDate(TickTime::Add(*_currentSessionStart, TickTime::FromSeconds(real)));
-    Platform::SettingsStore::SetString(OngoingSessionEndKey, TickTime::ToText(*_currentSessionNow));
+    // Written every frame: formatted in place (the same text TickTime::ToText gives).
+    char text[24];
+    const auto written = std::to_chars(text, text + sizeof text, *_currentSessionNow);
+    Platform::SettingsStore::SetString(OngoingSessionEndKey, std::string_view(text, written.ptr - text));
 }
 
 void RealtimeHelper::UpdateOverallPlaytime() {

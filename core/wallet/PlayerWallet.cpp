@@ -53,8 +53,20 @@ void PlayerWallet::ApplyChange(int64_t change, std::string_view source, std::opt
     if (!OnCurrencyChanged.HasSubscribers()) return;
     // The change always fits: adds are int32 and purchases are -price with 0 <= price.
     const int32_t added = static_cast<int32_t>(change);
-    const std::string sourceText(source);
-    OnCurrencyChanged.Raise(CurrencyAmount(), added, sourceText, screenPosition, screenDirection);
+    // The source text is kept in a reused buffer, so a credit per ground ball builds no string;
+    // a change announced from inside a listener of another gets a text of its own.
+    if (_announcing) {
+        const std::string sourceText(source);
+        OnCurrencyChanged.Raise(CurrencyAmount(), added, sourceText, screenPosition, screenDirection);
+        return;
+    }
+    _sourceText.assign(source.data(), source.size());
+    _announcing = true;
+    struct Done {
+        bool& Flag;
+        ~Done() { Flag = false; }
+    } done{_announcing};
+    OnCurrencyChanged.Raise(CurrencyAmount(), added, _sourceText, screenPosition, screenDirection);
 }
 
 void PlayerWallet::AddCurrency(int32_t addedCurrencyAmount, std::string_view source,

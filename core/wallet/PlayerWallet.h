@@ -80,4 +80,6 @@ private:
     bool _isSymbolIncreaseUsed;
     GameCamera _gameCamera;
     std::string _stringBuilder;
+    std::string _sourceText; // the text of the change being announced
+    bool _announcing = false;
 };

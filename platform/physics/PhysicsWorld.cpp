@@ -353,6 +353,9 @@ void PhysicsWorld::CreateBodyObject(Rigidbody& b) {
 void PhysicsWorld::AddBody(Rigidbody& b) {
     if (b._registryIndex >= 0) return;
     CreateBodyObject(b);
+    // Room for a few colliders now, so colliders enabled later (a ball's glyphs) grow nothing.
+    b._solids.reserve(4);
+    b._allColliders.reserve(4);
     b._registryIndex = static_cast<int>(_bodies.size());
     _bodies.push_back(&b);
     QueueBody(b);

@@ -14,6 +14,7 @@ struct SceneState {
     std::vector<std::shared_ptr<SceneObject>> Templates;
     std::vector<Component*> Live;           // holes (nullptr) are compacted at the end of the frame
     size_t Holes = 0;
+    uint64_t Registered = 0; // components that ever came alive
     // Per dispatched hook, the live components in Live's order less those found to have
     // no such hook (holes compacted the same way).
     std::array<std::vector<Component*>, 3> Hooks; // one per Scene::HookCount
@@ -204,6 +205,8 @@ std::vector<std::shared_ptr<SceneObject>>& Scene::TemplateRoots() { return S().T
 const std::vector<Component*>& Scene::LiveComponents() { return S().Live; }
 size_t Scene::LiveComponentCount() { return S().Live.size() - S().Holes; }
 
+uint64_t Scene::ComponentsMade() { return S().Registered; }
+
 void Scene::AddRoot(std::shared_ptr<SceneObject> object) { S().Roots.push_back(std::move(object)); }
 
 std::shared_ptr<SceneObject> Scene::TakeFromParent(SceneObject* object) {
@@ -227,6 +230,7 @@ std::shared_ptr<SceneObject> Scene::TakeFromParent(SceneObject* object) {
 void Scene::Register(Component* c) {
     static_assert(HookCount == 3, "one list per dispatched hook");
     SceneState& s = S();
+    ++s.Registered;
     c->_sceneIndex = static_cast<int>(s.Live.size());
     s.Live.push_back(c);
     for (int h = 0; h < HookCount; ++h) {

@@ -36,6 +36,7 @@ public:
 
     static const std::vector<std::shared_ptr<SceneObject>>& Roots();
     static size_t LiveComponentCount();
+    static uint64_t ComponentsMade(); // components that came alive since the program started
 
     // Hook dispatch, called by the frame loop.
     static void RunPendingStarts();

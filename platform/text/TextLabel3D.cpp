@@ -17,6 +17,7 @@ struct LabelRegistry {
     struct Visible {
         TextLabel3D* Label;
         float Distance;
+        size_t Index; // the order of registration, which breaks ties in distance
     };
     std::vector<Visible> Order;
     std::vector<UiVertex> Vertices;
@@ -130,10 +131,14 @@ void TextLabel3D::DrawAll() {
         label->_screenPosition = point;
         label->_screenSize = size;
         label->_distance = distance;
-        r.Order.push_back({label, distance});
+        r.Order.push_back({label, distance, r.Order.size()});
     }
-    std::stable_sort(r.Order.begin(), r.Order.end(),
-                     [](const LabelRegistry::Visible& a, const LabelRegistry::Visible& b) { return a.Distance > b.Distance; });
+    // Farthest first, equal distances in the order of registration: a plain sort with the index
+    // as the tie-break (a stable sort takes a temporary buffer from the heap every frame).
+    std::sort(r.Order.begin(), r.Order.end(), [](const LabelRegistry::Visible& a, const LabelRegistry::Visible& b) {
+        if (a.Distance != b.Distance) return a.Distance > b.Distance;
+        return a.Index < b.Index;
+    });
     for (const LabelRegistry::Visible& v : r.Order) {
         TextLabel3D& label = *v.Label;
         const TextLayoutResult& layout = label.Layout();

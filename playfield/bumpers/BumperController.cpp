@@ -164,12 +164,12 @@ void BumperController::CollisionAnimation() {
     if (glow != nullptr)
         _collisionSequence.Join(Platform::Tweens::Scale(glow->GetTransform(), _defaultGlowScale, HitRecoverSeconds)
                                     .SetEase(Platform::Ease::Linear));
-    Platform::Ref<BumperController> self(this);
-    _collisionSequence.OnComplete([self] {
-        BumperController* bumper = self.Get();
-        if (bumper == nullptr) return;
-        bumper->ShowMaterials(bumper->_defaultMaterials);
-        if (auto* g = bumper->bumperGlowSprite.Get()) g->Object().SetActive(false);
+    // Only `this` is captured, so the callback fits the function's own storage and a hit
+    // allocates nothing: the sequence dies with the object (its link) and is killed, without
+    // completing, when this bumper is destroyed.
+    _collisionSequence.OnComplete([this] {
+        ShowMaterials(_defaultMaterials);
+        if (auto* g = bumperGlowSprite.Get()) g->Object().SetActive(false);
     });
 }
 

@@ -17,6 +17,7 @@
 #include "platform/scene/SceneObject.h"
 #include "platform/store/SettingsStore.h"
 #include "tests/core_wallet/WalletTestFixture.h"
+#include "tests/support/AllocationCounter.h"
 
 using Platform::LogCapture;
 using Platform::LogLevel;
@@ -285,6 +286,50 @@ TEST_F(PlayerWalletTest, IconTextsFollowTheMoneySymbolOnlyForTheMoneyWallet) {
     _configs.EnableMoneySymbolIncreaseAtLevels = false;
     EXPECT_EQ(money->CreateTextWithIcon(500, PlayerWallet::IconPlacement::After),
               GenericUtilities::KiloFormatNumber(500) + " <sprite=0>");
+}
+
+} // namespace
+
+namespace {
+
+// A credit per ground ball: once the store key and the listener's buffers exist, crediting with
+// a source text too long for a string's inline buffer allocates nothing. A change made by a
+// listener of another still gives every listener of the outer change its own source.
+TEST_F(PlayerWalletTest, CreditsAllocateNothingOnceWarmAndNestedChangesKeepTheirSources) {
+    std::string lastSource;
+    lastSource.reserve(64);
+    int seen = 0;
+    _wallet.OnCurrencyChanged.Subscribe(&seen, [&](int32_t, int32_t, const std::string& source, auto, auto) {
+        lastSource.assign(source);
+        ++seen;
+    });
+    const std::string_view source = "GrinderPayoutOfAGroundBall";
+    _wallet.AddCurrency(1, source, Vector2(10.f, 20.f));
+#if !defined(__SANITIZE_ADDRESS__)
+    AllocationCounter::Start();
+    for (int i = 0; i < 100; ++i) _wallet.AddCurrency(3, source, Vector2(10.f, 20.f), Vector2(0.f, 1.f));
+    EXPECT_EQ(AllocationCounter::Stop(), 0);
+#endif
+    EXPECT_EQ(seen, 101);
+    EXPECT_EQ(lastSource, source);
+    EXPECT_EQ(_wallet.CurrencyAmount(), 301);
+    _wallet.OnCurrencyChanged.Unsubscribe(&seen);
+
+    // The first listener pays a bonus from inside the change; the second still sees "Outer".
+    std::vector<std::string> second;
+    bool paying = false;
+    _wallet.OnCurrencyChanged.Subscribe(&paying, [&](int32_t, int32_t added, const std::string&, auto, auto) {
+        if (added == 5 && !paying) {
+            paying = true;
+            _wallet.AddCurrency(7, "InnerBonusFromAListener");
+        }
+    });
+    _wallet.OnCurrencyChanged.Subscribe(&second, [&](int32_t, int32_t, const std::string& source, auto, auto) {
+        second.push_back(source);
+    });
+    _wallet.AddCurrency(5, "OuterCreditOfAGroundBall");
+    EXPECT_EQ(second, (std::vector<std::string>{"InnerBonusFromAListener", "OuterCreditOfAGroundBall"}));
+    EXPECT_EQ(_wallet.CurrencyAmount(), 313);
 }
 
 } // namespace

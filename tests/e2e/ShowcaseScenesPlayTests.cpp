@@ -17,6 +17,7 @@
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
 #include "platform/scene/FrameLoop.h"
+#include "platform/scene/Ref.h"
 #include "platform/scene/Scene.h"
 #include "platform/time/Time.h"
 #include "platform/ui/Toggle.h"
@@ -59,13 +60,16 @@ TEST_P(ShowcaseOpenTest, PlaysItsOwnMapWithoutErrorsAndRestartsOnR) {
     EXPECT_EQ(log.Count(LogLevel::Error), 0) << ErrorLines(log);
 
     // R: the scene is built again, on the same showcase's map.
-    const GameManager* before = GameManager::Instance;
+    // Held by reference, not by address: the new manager may be built where the old one was.
+    const Platform::Ref<GameManager> before(GameManager::Instance);
+    ASSERT_TRUE(before);
     Input::FeedKey(Key::R, true);
     FrameLoop::RunFrame(1.0 / 60.0);
     Input::FeedKey(Key::R, false);
     FrameLoop::RunFrame(1.0 / 60.0);
     EXPECT_TRUE(log.Contains("Showcase restarted"));
-    EXPECT_NE(GameManager::Instance, before) << "R did not rebuild the scene";
+    EXPECT_FALSE(before) << "R did not rebuild the scene";
+    EXPECT_NE(GameManager::Instance, nullptr);
     ASSERT_TRUE(GameSession::RunUntil([] { return GameSession::CurrentMap() != nullptr; }, 15.0));
     EXPECT_NE(MapsFolder().find("/showcases/" + name), std::string::npos) << MapsFolder();
     GameSession::RunUntil([] { return false; }, 1.0);
