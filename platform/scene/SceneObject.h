@@ -73,6 +73,7 @@ public:
     std::weak_ptr<void> LifeToken() { return weak_from_this(); }
 
 private:
+    friend class UiObjectCache; // keeps its entry's place in _uiCacheSlot
     friend class Scene;
     friend class Transform;
     friend class Component;
@@ -99,6 +100,7 @@ private:
     bool _isTemplate = false;
     bool _destroyRequested = false;
     int _layer = 0;
+    mutable int _uiCacheSlot = -1; // the interface's look-up of this object's components; -1: none yet
     std::string _tag = "Untagged";
 };
 

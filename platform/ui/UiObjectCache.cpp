@@ -1,7 +1,8 @@
 #include "platform/ui/UiObjectCache.h"
 
+#include <deque>
 #include <memory>
-#include <unordered_map>
+#include <vector>
 
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/Canvas.h"
@@ -19,15 +20,23 @@ namespace Platform {
 namespace {
 
 struct Entry {
+    const SceneObject* Owner = nullptr; // null: a free place
     std::weak_ptr<void> Life;
     uint64_t ComponentsVersion = 0;
     bool Built = false;
     UiObjectInfo Info;
 };
 
-std::unordered_map<const SceneObject*, Entry>& Map() {
-    static std::unordered_map<const SceneObject*, Entry> map;
-    return map;
+// The entries, each found through its object's slot (no hashing on the frame's passes). A deque
+// keeps every entry where it is while others are added, so a caller may hold one across lookups.
+struct Entries {
+    std::deque<Entry> All;
+    std::vector<int> Free;
+};
+
+Entries& E() {
+    static Entries entries;
+    return entries;
 }
 
 // The object holds its components, so the list is the same while its version is.
@@ -75,13 +84,41 @@ void Build(Entry& e, const SceneObject& o) {
 } // namespace
 
 const UiObjectInfo& UiObjectCache::Get(const SceneObject& object) {
-    Entry& e = Map()[&object];
-    if (!Valid(e, object)) Build(e, object);
+    Entries& entries = E();
+    const int slot = object._uiCacheSlot;
+    if (slot >= 0 && static_cast<size_t>(slot) < entries.All.size() && entries.All[static_cast<size_t>(slot)].Owner == &object) {
+        Entry& e = entries.All[static_cast<size_t>(slot)];
+        if (!Valid(e, object)) Build(e, object);
+        return e.Info;
+    }
+    int place;
+    if (!entries.Free.empty()) {
+        place = entries.Free.back();
+        entries.Free.pop_back();
+    } else {
+        place = static_cast<int>(entries.All.size());
+        entries.All.emplace_back();
+    }
+    Entry& e = entries.All[static_cast<size_t>(place)];
+    e.Owner = &object;
+    e.Built = false;
+    object._uiCacheSlot = place;
+    Build(e, object);
     return e.Info;
 }
 
-void UiObjectCache::Prune() { std::erase_if(Map(), [](const auto& kv) { return kv.second.Life.expired(); }); }
+void UiObjectCache::Prune() {
+    Entries& entries = E();
+    for (size_t i = 0; i < entries.All.size(); ++i) {
+        Entry& e = entries.All[i];
+        if (e.Owner == nullptr || !e.Life.expired()) continue;
+        e.Owner = nullptr; // the object is gone: nothing can name this place any more
+        e.Life.reset();
+        e.Built = false;
+        entries.Free.push_back(static_cast<int>(i));
+    }
+}
 
-size_t UiObjectCache::EntryCount() { return Map().size(); }
+size_t UiObjectCache::EntryCount() { return E().All.size() - E().Free.size(); }
 
 } // namespace Platform

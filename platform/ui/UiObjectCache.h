@@ -5,7 +5,8 @@
 // An entry is checked on every lookup (the object's lifetime token and the version of its
 // component list), so it never hands out a component that no longer exists. A lookup may
 // rebuild an entry in place (its lists change, the entry stays where it is until Prune),
-// so callers that run other code while walking a list walk it by index.
+// so callers that run other code while walking a list walk it by index. Each object keeps the
+// place of its entry, so a lookup is an index, not a search.
 #include <cstddef>
 
 #include "platform/ui/UiObjectInfo.h"

@@ -305,10 +305,13 @@ TEST_F(PlayerWalletTest, CreditsAllocateNothingOnceWarmAndNestedChangesKeepTheir
     });
     const std::string_view source = "GrinderPayoutOfAGroundBall";
     _wallet.AddCurrency(1, source, Vector2(10.f, 20.f));
-#if !defined(__SANITIZE_ADDRESS__)
     AllocationCounter::Start();
     for (int i = 0; i < 100; ++i) _wallet.AddCurrency(3, source, Vector2(10.f, 20.f), Vector2(0.f, 1.f));
-    EXPECT_EQ(AllocationCounter::Stop(), 0);
+    const long allocated = AllocationCounter::Stop();
+#if !defined(__SANITIZE_ADDRESS__)
+    EXPECT_EQ(allocated, 0); // the sanitizers' own allocator is not counted
+#else
+    (void)allocated;
 #endif
     EXPECT_EQ(seen, 101);
     EXPECT_EQ(lastSource, source);
