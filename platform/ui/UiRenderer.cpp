@@ -89,10 +89,6 @@ void UiRenderer::DrawGraphic(Graphic& g, float alpha, const UiProjector& project
     ++R().Drawn;
 }
 
-namespace {
-
-} // namespace
-
 void UiRenderer::DrawBranch(SceneObject& o, CanvasGroup::State state, const UiProjector& projector, bool canvasRoot) {
     if (!o.ActiveInHierarchy() || o.IsDestroyed()) return;
     const UiObjectInfo& info = UiObjectCache::Get(o);

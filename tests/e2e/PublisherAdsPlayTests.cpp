@@ -25,6 +25,7 @@
 #include "platform/input/ScriptedInput.h"
 #include "platform/math/Vector2.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/scene/Scene.h"
 #include "platform/time/Time.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
@@ -32,6 +33,7 @@
 #include "playfield/boardpanel/AddNumberButton.h"
 #include "playfield/boardpanel/AddNumberRewardedButton.h"
 #include "playfield/boardpanel/BoardPanel.h"
+#include "playfield/mysterybox/MysteryBoxGenerator.h"
 #include "tests/e2e/GameSession.h"
 
 namespace {
@@ -41,7 +43,14 @@ using KaltroGames::AdMediation::SimulatedAdScreens;
 using Platform::Vector2;
 
 BoardPanel* Board() { return UIManager::Instance->gameplayPanel->boardPanel.Get(); }
-int Pieces() { return Board()->boardSlotManager->GetActiveBoardSlotCount(); }
+// The pieces on the board, without a mystery box: one can land on the board at any time (also
+// while the game waits behind an advertisement, once its countdown has run out), and the random
+// seed decides when, so counting it would make the purchases below depend on the draw.
+int Pieces() {
+    const MysteryBoxGenerator* boxes = Platform::Scene::FindComponent<MysteryBoxGenerator>(true);
+    const int box = boxes != nullptr && boxes->Box() != nullptr ? 1 : 0;
+    return Board()->boardSlotManager->GetActiveBoardSlotCount() - box;
+}
 SimulatedAdMediationService& Service() { return SimulatedAdMediationService::Instance(); }
 
 bool TapScreen(SimulatedAdScreens::Target target) {
