@@ -1,6 +1,8 @@
 #include "platform/ui/Text.h"
 
+#include "platform/scene/SceneObject.h"
 #include "platform/ui/LayoutRebuilder.h"
+#include "platform/ui/UiObjectCache.h"
 
 #include <cmath>
 
@@ -16,7 +18,15 @@ float Sane(float v, float fallback) { return std::isfinite(v) && v >= 0.f ? std:
 void Text::Dirty() {
     ++_version;
     SetMeshDirty();
-    LayoutRebuilder::MarkDirty(Object());  // the preferred sizes may change
+    // The preferred sizes may change, which matters only where a layout reads them: a fitter or
+    // group on the text's own object, or a group on its parent (a parent's group is read up the
+    // tree by the canvas's layout). A counter's text changing every frame lays nothing out.
+    const SceneObject& o = Object();
+    const UiObjectInfo& own = UiObjectCache::Get(o);
+    const SceneObject* parent = o.Parent();
+    if (!own.SelfControllers.empty() || !own.Controllers.empty() ||
+        (parent != nullptr && !UiObjectCache::Get(*parent).Controllers.empty()))
+        LayoutRebuilder::MarkDirty(o);
 }
 
 void Text::SetText(std::string text) {

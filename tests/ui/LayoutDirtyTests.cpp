@@ -163,14 +163,24 @@ TEST_F(LayoutDirtyTest, AFrameWithoutChangesLaysNothingOutAndDrawsTheSameVertice
     lone->GetTransform().SetLocalPosition({5, 5, 0});  // a tween outside any layout: no input
     Frame();
     EXPECT_EQ(LayoutRebuilder::LayoutCount(), afterOther) << "a move no layout places";
+    // A counter's text that no fitter or group reads changes every frame without a layout.
+    Text* counter = MakeRect("counter", &other->Object(), {0.5f, 0.5f}, {0, 0}, {80, 20})->Object().AddComponent<Text>();
+    counter->SetText("0");
+    Frame();
+    const uint64_t withCounter = LayoutRebuilder::LayoutCount();
+    for (int i = 1; i <= 3; ++i) {
+        counter->SetText(std::to_string(i * 111));
+        Frame();
+    }
+    EXPECT_EQ(LayoutRebuilder::LayoutCount(), withCounter) << "a text no layout reads";
     lone->SetSizeDelta({20, 20});
     Frame();
-    EXPECT_EQ(LayoutRebuilder::LayoutCount(), afterOther + 1) << "only the other canvas";
+    EXPECT_EQ(LayoutRebuilder::LayoutCount(), withCounter + 1) << "only the other canvas";
     b->SetSizeDelta({150, 45});
     Frame();
     Frame();
     Frame();
-    EXPECT_GE(LayoutRebuilder::LayoutCount(), afterOther + 2) << "this canvas laid out again";
-    EXPECT_LE(LayoutRebuilder::LayoutCount(), afterOther + 3) << "settles after the layout changes nothing";
+    EXPECT_GE(LayoutRebuilder::LayoutCount(), withCounter + 2) << "this canvas laid out again";
+    EXPECT_LE(LayoutRebuilder::LayoutCount(), withCounter + 3) << "settles after the layout changes nothing";
     EXPECT_FLOAT_EQ(b->ScreenRect().height, 40.f) << "the group keeps the height it controls";
 }
