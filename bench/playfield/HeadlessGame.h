@@ -36,6 +36,7 @@ inline SceneGameplayServices* Services() {
 // destruction, the scene's objects would outlive the marketing services they unsubscribe from
 // (a write into freed memory, seen as a corrupted heap at exit).
 inline void Shutdown() {
+    if (!EngineRuntime::IsStarted()) return; // shut down already
     Platform::Scene::Clear(true);
     GameScene::Shutdown();
     EngineRuntime::Stop();
@@ -43,8 +44,10 @@ inline void Shutdown() {
 
 // Starts the game in the folder "numberdrop_<name>_<pid>" with the given remote values (JSON;
 // empty: none) and returns the services once map 1 is in play (none when it never got there),
-// after ten more frames.
-inline SceneGameplayServices* Start(const std::string& name, const std::string& remoteValues = "") {
+// after ten more frames. With headless false it opens the game's window instead of the null
+// renderer (the window benchmark).
+inline SceneGameplayServices* Start(const std::string& name, const std::string& remoteValues = "",
+                                    bool headless = true) {
     namespace fs = std::filesystem;
     static fs::path root;
     Platform::Log::SetConsoleLevel(Platform::LogLevel::Error);
@@ -54,7 +57,7 @@ inline SceneGameplayServices* Start(const std::string& name, const std::string& 
     ::setenv("XDG_DATA_HOME", root.string().c_str(), 1);
     if (!remoteValues.empty()) std::ofstream(root / "numberdrop" / "remote_config.json") << remoteValues;
     EngineSettings settings;
-    settings.Headless = true;
+    settings.Headless = headless;
     settings.StorePath = (root / "store.db").string();
     EngineRuntime::Start(settings);
     GameScene::Register(GAME_DATA_DIR);

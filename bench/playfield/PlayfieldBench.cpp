@@ -23,12 +23,10 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <new>
 #include <random>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "app/EngineRuntime.h"
@@ -69,7 +67,6 @@
 #include "playfield/plinko/PlinkoController.h"
 
 namespace {
-namespace fs = std::filesystem;
 
 
 constexpr double FrameSeconds = 1.0 / 60.0;
@@ -81,31 +78,12 @@ NumboManager* Balls() {
 
 // The game, started once for the whole run (the benchmark cases only ever add balls).
 struct Game {
-    fs::path Root;
     NumboManager* Manager = nullptr;
     std::mt19937 Random{12345};
 
     Game() {
-        Platform::Log::SetConsoleLevel(Platform::LogLevel::Error);
-        Root = fs::temp_directory_path() / ("numberdrop_bench_" + std::to_string(::getpid()));
-        fs::remove_all(Root);
-        fs::create_directories(Root);
-        ::setenv("XDG_DATA_HOME", Root.string().c_str(), 1);
-        EngineSettings settings;
-        settings.Headless = true;
-        settings.StorePath = (Root / "store.db").string();
-        EngineRuntime::Start(settings);
-        GameScene::Register(GAME_DATA_DIR);
-        Platform::Scene::Load();
-        for (int frame = 0; frame < 60 * 120 && Manager == nullptr; ++frame) {
-            Platform::FrameLoop::RunFrame(FrameSeconds);
-            Manager = Balls();
-        }
-        std::atexit([] {
-            HeadlessGame::Shutdown();
-            std::error_code ec;
-            fs::remove_all(Instance().Root, ec);
-        });
+        HeadlessGame::Start("bench");
+        Manager = Balls();
     }
     static Game& Instance() {
         static Game game;

@@ -14,10 +14,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <random>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "app/EngineRuntime.h"
@@ -37,7 +35,6 @@
 #include "bench/playfield/HeadlessGame.h"
 
 namespace {
-namespace fs = std::filesystem;
 
 constexpr double FrameSeconds = 1.0 / 60.0;
 bool Headless = false;
@@ -49,33 +46,14 @@ NumboManager* Balls() {
 
 // The game, started once for the whole run (the cases only ever add balls).
 struct Game {
-    fs::path Root;
     NumboManager* Manager = nullptr;
     std::mt19937 Random{4242};
 
     Game() {
-        Platform::Log::SetConsoleLevel(Platform::LogLevel::Error);
-        Root = fs::temp_directory_path() / ("numberdrop_window_bench_" + std::to_string(::getpid()));
-        fs::remove_all(Root);
-        fs::create_directories(Root);
-        ::setenv("XDG_DATA_HOME", Root.string().c_str(), 1);
-        EngineSettings settings;
-        settings.Headless = Headless;
-        settings.StorePath = (Root / "store.db").string();
         Platform::Window::SetVsync(false);
-        EngineRuntime::Start(settings);
-        GameScene::Register(GAME_DATA_DIR);
-        Platform::Scene::Load();
-        for (int frame = 0; frame < 60 * 120 && Manager == nullptr; ++frame) {
-            Platform::FrameLoop::RunFrame(FrameSeconds);
-            Manager = Balls();
-        }
-        for (int frame = 0; frame < 30 && Manager != nullptr; ++frame) Platform::FrameLoop::RunFrame(FrameSeconds);
-        std::atexit([] {
-            HeadlessGame::Shutdown();
-            std::error_code ec;
-            fs::remove_all(Instance().Root, ec);
-        });
+        HeadlessGame::Start("window_bench", "", Headless);
+        Manager = Balls();
+        for (int frame = 0; frame < 20 && Manager != nullptr; ++frame) Platform::FrameLoop::RunFrame(FrameSeconds);
     }
     static Game& Instance() {
         static Game game;
@@ -167,9 +145,6 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(n, args.data())) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    if (EngineRuntime::IsStarted()) {
-        Platform::Scene::Clear(true);
-        EngineRuntime::Stop();
-    }
+    HeadlessGame::Shutdown(); // the window closes before the exit handlers run
     return 0;
 }
