@@ -23,6 +23,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <new>
 #include <random>
@@ -67,6 +68,21 @@
 #include "playfield/plinko/PlinkoController.h"
 
 namespace {
+
+// Frames measured per ball count: $PLAYFIELD_BENCH_FRAMES, else 600 (more steadies the
+// ratios on a busy machine).
+int64_t FrameCount() {
+    const char* text = std::getenv("PLAYFIELD_BENCH_FRAMES");
+    const long frames = text != nullptr ? std::strtol(text, nullptr, 10) : 0;
+    return frames > 0 ? frames : 600;
+}
+
+// The calling thread's processor time in seconds.
+double ThreadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 
 constexpr double FrameSeconds = 1.0 / 60.0;
@@ -249,7 +265,7 @@ void BM_GameFrameVsRawStep(benchmark::State& state) {
         pegs.RecyclePegField();
     }
     using Clock = std::chrono::steady_clock;
-    double gameSeconds = 0, rawSeconds = 0, pegSeconds = 0;
+    double gameSeconds = 0, rawSeconds = 0, pegSeconds = 0, gameCpu = 0, rawCpu = 0;
     int64_t frames = 0, news = 0, physicsSteps = 0, liveSum = 0, respawned = 0, rawRespawned = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -258,14 +274,20 @@ void BM_GameFrameVsRawStep(benchmark::State& state) {
         state.ResumeTiming();
         const float before = Platform::Time::FixedTime();
         const int64_t news0 = AllocationCounter::Count();
+        const double c0 = ThreadCpuSeconds();
         const auto t0 = Clock::now();
         Platform::FrameLoop::RunFrame(FrameSeconds);
         const auto t1 = Clock::now();
+        const double c1 = ThreadCpuSeconds();
         news += AllocationCounter::Count() - news0;
         const int steps = static_cast<int>(std::lround((Platform::Time::FixedTime() - before) / fixed));
+        const double c2 = ThreadCpuSeconds();
         const auto t2 = Clock::now();
         raw.World.Step(fixed, steps);
         const auto t3 = Clock::now();
+        const double c3 = ThreadCpuSeconds();
+        gameCpu += c1 - c0;
+        rawCpu += c3 - c2;
         pegs.Step(fixed, steps);
         const auto t4 = Clock::now();
         state.PauseTiming();
@@ -283,6 +305,8 @@ void BM_GameFrameVsRawStep(benchmark::State& state) {
     state.counters["game_ms"] = gameSeconds / n * 1e3;
     state.counters["raw_ms"] = rawSeconds / n * 1e3;
     state.counters["ratio"] = rawSeconds > 0 ? gameSeconds / rawSeconds : 0.0;
+    // The same on the thread's processor time: what a loaded machine's waits leave out.
+    state.counters["ratio_cpu"] = rawCpu > 0 ? gameCpu / rawCpu : 0.0;
     state.counters["raw_pegs_ms"] = pegSeconds / n * 1e3;
     state.counters["ratio_pegs"] = pegSeconds > 0 ? gameSeconds / pegSeconds : 0.0;
     state.counters["steps_per_frame"] = static_cast<double>(physicsSteps) / n;
@@ -298,7 +322,7 @@ void BM_GameFrameVsRawStep(benchmark::State& state) {
     state.SetLabel("map " + std::to_string(r.width) + " x " + std::to_string(r.height));
 }
 
-BENCHMARK(BM_GameFrameVsRawStep)->Arg(200)->Arg(500)->Arg(1000)->Iterations(600)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameFrameVsRawStep)->Arg(200)->Arg(500)->Arg(1000)->Iterations(FrameCount())->Unit(benchmark::kMillisecond);
 
 // Whether a subtree is part of a piece's plain shape: labels and effects are not.
 bool PlainPart(const Platform::SceneObject& object) {

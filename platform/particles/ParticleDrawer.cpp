@@ -59,7 +59,7 @@ std::shared_ptr<Texture> ParticleDrawer::DefaultTexture() {
 }
 
 void ParticleDrawer::DrawAll() {
-    if (!Renderer::IsInitialized()) return;
+    if (!Renderer::IsInitialized() || Renderer::SkipsDrawing()) return;
     const Camera* camera = Camera::Main();
     if (camera == nullptr) return;
     const Vector3 up = camera->GetTransform().Up();

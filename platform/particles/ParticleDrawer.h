@@ -4,7 +4,7 @@
 // DrawOrder: after the effects' own updates and the 3D text labels, before the interface,
 // so screens and popups cover the playfield's particles). Nothing is drawn while no
 // renderer runs or no main camera exists; headless runs with the null renderer queue the
-// same commands.
+// same commands once statistics are wanted (Renderer::SkipsDrawing).
 #include <memory>
 #include <vector>
 

@@ -125,6 +125,12 @@ bool ParticleSystem::IsAlive(bool withChildren) const {
     return alive;
 }
 
+namespace {
+uint64_t s_buffersMade = 0;
+} // namespace
+
+uint64_t ParticleSystem::BuffersMade() { return s_buffersMade; }
+
 void ParticleSystem::EnsureCapacity() {
     const int budget = std::clamp(Main.MaxParticles, 0, MaximumBudget);
     if (Collisions.Enabled) {
@@ -137,6 +143,7 @@ void ParticleSystem::EnsureCapacity() {
         }
     }
     if (static_cast<int>(_particles.size()) == budget) return;
+    if (static_cast<size_t>(budget) > _particles.capacity()) ++s_buffersMade;
     _particles.resize(static_cast<size_t>(budget));
     _count = std::min(_count, budget);
 }

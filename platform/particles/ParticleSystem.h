@@ -206,6 +206,9 @@ public:
     int ParticleCount() const { return _count; }
     const Particle* Particles() const { return _particles.data(); } // ParticleCount() of them
     int Capacity() const { return static_cast<int>(_particles.size()); }
+    // Particle arrays made or resized since start (an effect's first play makes its own, to its
+    // MaxParticles budget): a warm-up event, for the allocation checks.
+    static uint64_t BuffersMade();
     float PassTime() const { return _time; } // seconds into the current pass
 
     // Moves the effect on by seconds of its own time (OnFrame calls it with the frame's

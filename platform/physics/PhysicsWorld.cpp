@@ -1195,17 +1195,35 @@ bool PhysicsWorld::SphereTouches(const Collider& c, const btTransform& pose, con
 
 int PhysicsWorld::OverlapSphere(const Vector3& centre, float radius, uint32_t layerMask, QueryTriggers triggers) {
     _overlapResults.clear();
-    SyncForQuery();
+    Sync();
     if (!(radius >= 0.f) || !std::isfinite(radius) || !std::isfinite(centre.x) || !std::isfinite(centre.y) ||
         !std::isfinite(centre.z))
         return 0;
     const btVector3 c = ToBullet(centre);
     _candidates.clear();
-    LeafCollector collector;
-    collector.Out = &_candidates;
-    const btDbvtVolume volume = btDbvtVolume::FromCR(c, radius);
-    for (btDbvt& tree : _broadphase->m_sets)
-        if (tree.m_root) tree.collideTVNoStackAlloc(tree.m_root, volume, _nodeStack, collector);
+    if (_boundsStale) {
+        // The tree's bounds are from before the last step moved the bodies. Refreshing all of
+        // them for one query costs more than testing each object's bounds where it stands (the
+        // next step refreshes the tree anyway); the candidates are the same: every object
+        // whose bounds, widened as the tree's are, meet the query's.
+        const btVector3 reach(radius + gContactBreakingThreshold, radius + gContactBreakingThreshold,
+                              radius + gContactBreakingThreshold);
+        const btVector3 low = c - reach, high = c + reach;
+        const btCollisionObjectArray& all = _world->getCollisionObjectArray();
+        for (int i = 0; i < all.size(); ++i) {
+            btCollisionObject* object = all[i];
+            if (object->getBroadphaseHandle() == nullptr) continue;
+            btVector3 min, max;
+            object->getCollisionShape()->getAabb(object->getWorldTransform(), min, max);
+            if (TestAabbAgainstAabb2(min, max, low, high)) _candidates.push_back(object);
+        }
+    } else {
+        LeafCollector collector;
+        collector.Out = &_candidates;
+        const btDbvtVolume volume = btDbvtVolume::FromCR(c, radius);
+        for (btDbvt& tree : _broadphase->m_sets)
+            if (tree.m_root) tree.collideTVNoStackAlloc(tree.m_root, volume, _nodeStack, collector);
+    }
     const bool withTriggers = triggers == QueryTriggers::Collide;
     for (btCollisionObject* object : _candidates) {
         const PhysicsObject* rec = RecordOf(object);

@@ -498,6 +498,10 @@ const RenderStats& Renderer::Stats() {
 
 void Renderer::SetStatisticsWanted(bool wanted) { S().StatsWanted = wanted; }
 bool Renderer::StatisticsWanted() { return S().StatsWanted; }
+bool Renderer::SkipsDrawing() {
+    const RendererState& s = S();
+    return s.Initialized && s.Headless && !s.StatsWanted;
+}
 
 void Renderer::ResetForTests() {
     Shutdown();

@@ -92,6 +92,10 @@ public:
     // start; the OpenGL back end always does it).
     static void SetStatisticsWanted(bool wanted);
     static bool StatisticsWanted();
+    // True while the null back end runs and no statistics are wanted: nothing reads what the
+    // frame would draw, so the passes that only queue drawing (particles, 3D labels' vertices,
+    // the interface's graphics) skip it too.
+    static bool SkipsDrawing();
 
     // Back to the start state (shut down, default light and sky); for tests.
     static void ResetForTests();

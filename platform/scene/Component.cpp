@@ -52,10 +52,12 @@ void Component::SetEnabled(bool enabled) {
         return;
     if (enabled && !_enabledCalled) {
         _enabledCalled = true;
+        Scene::HooksOn(this);
         if (!_started) Scene::QueuePendingStart(this);
         OnEnable();
     } else if (!enabled && _enabledCalled) {
         _enabledCalled = false;
+        Scene::HooksOff(this);
         OnDisable();
     }
 }

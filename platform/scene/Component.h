@@ -104,7 +104,8 @@ private:
     int _sceneIndex = -1;        // slot in the scene's list of live components
     uint8_t _missingContactHooks = 0; // bits by ContactHook
     uint32_t _contactLayers = 0xFFFFFFFFu;
-    int _hookIndex[3] = {-1, -1, -1}; // slots in the scene's lists of physics-step, frame and late-frame hooks
+    uint64_t _registeredAt = 0;       // the scene's registration number (0: never registered)
+    uint8_t _droppedHooks = 0;        // bits: the physics-step, frame and late-frame hooks found missing
 };
 
 } // namespace Platform

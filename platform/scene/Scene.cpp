@@ -15,10 +15,19 @@ struct SceneState {
     std::vector<Component*> Live;           // holes (nullptr) are compacted at the end of the frame
     size_t Holes = 0;
     uint64_t Registered = 0; // components that ever came alive
-    // Per dispatched hook, the live components in Live's order less those found to have
-    // no such hook (holes compacted the same way).
-    std::array<std::vector<Component*>, 3> Hooks; // one per Scene::HookCount
+    // Per dispatched hook, the enabled components (OnEnable called, OnDisable not yet) in the
+    // order they were registered (Live's order), less those found to have no such hook. A
+    // component leaving leaves a hole (its slot keeps its place for its return); holes are
+    // compacted at the end of the frame.
+    struct HookEntry {
+        uint64_t Registered;  // the component's registration number: the list's order
+        Component* Target;    // null: a hole
+    };
+    std::array<std::vector<HookEntry>, 3> Hooks; // one per Scene::HookCount
     std::array<size_t, 3> HookHoles{};
+    // The places of the dispatch passes running over each list (nested passes each have one),
+    // moved on when a component comes in before them.
+    std::array<std::vector<size_t*>, 3> Cursors;
     std::vector<Component*> PendingStarts;
     std::vector<std::shared_ptr<SceneObject>> DestroyObjects;
     std::vector<std::shared_ptr<Component>> DestroyComponents;
@@ -90,6 +99,7 @@ struct SceneCopier {
             Component* c = o->_components[i].get();
             if (c->_enabledCalled) {
                 c->_enabledCalled = false;
+                Scene::HooksOff(c);
                 c->OnDisable();
             }
         }
@@ -104,6 +114,7 @@ struct SceneCopier {
         SceneObject* o = c->_object;
         if (c->_enabledCalled) {
             c->_enabledCalled = false;
+            Scene::HooksOff(c);
             c->OnDisable();
         }
         if (c->_created) c->OnDestroy();
@@ -230,26 +241,59 @@ std::shared_ptr<SceneObject> Scene::TakeFromParent(SceneObject* object) {
 void Scene::Register(Component* c) {
     static_assert(HookCount == 3, "one list per dispatched hook");
     SceneState& s = S();
-    ++s.Registered;
+    c->_registeredAt = ++s.Registered;
     c->_sceneIndex = static_cast<int>(s.Live.size());
     s.Live.push_back(c);
-    for (int h = 0; h < HookCount; ++h) {
-        auto& list = s.Hooks[static_cast<size_t>(h)];
-        c->_hookIndex[h] = static_cast<int>(list.size());
-        list.push_back(c);
+}
+
+namespace {
+
+std::vector<SceneState::HookEntry>::iterator FindSlot(std::vector<SceneState::HookEntry>& list, uint64_t registered) {
+    return std::lower_bound(list.begin(), list.end(), registered,
+                            [](const SceneState::HookEntry& e, uint64_t r) { return e.Registered < r; });
+}
+
+void RemoveFromHook(const Component* c, uint64_t registered, int hook) {
+    SceneState& s = S();
+    auto& list = s.Hooks[static_cast<size_t>(hook)];
+    const auto it = FindSlot(list, registered);
+    if (it != list.end() && it->Registered == registered && it->Target == c) {
+        it->Target = nullptr;
+        ++s.HookHoles[static_cast<size_t>(hook)];
     }
+}
+
+} // namespace
+
+void Scene::HooksOn(Component* c) {
+    if (c->_registeredAt == 0) return;
+    SceneState& s = S();
+    for (int h = 0; h < HookCount; ++h) {
+        if (c->_droppedHooks & (1u << h)) continue;
+        auto& list = s.Hooks[static_cast<size_t>(h)];
+        const auto it = FindSlot(list, c->_registeredAt);
+        if (it != list.end() && it->Registered == c->_registeredAt) {
+            // Its own slot, kept since it left.
+            if (it->Target == nullptr) --s.HookHoles[static_cast<size_t>(h)];
+            it->Target = c;
+            continue;
+        }
+        const size_t at = static_cast<size_t>(it - list.begin());
+        list.insert(it, SceneState::HookEntry{c->_registeredAt, c});
+        // A pass at or past the new slot keeps its place on the component it is calling.
+        for (size_t* cursor : s.Cursors[static_cast<size_t>(h)])
+            if (at <= *cursor) ++*cursor;
+    }
+}
+
+void Scene::HooksOff(Component* c) {
+    for (int h = 0; h < HookCount; ++h) RemoveFromHook(c, c->_registeredAt, h);
 }
 
 void Scene::DropHook(Component* c, int hook) {
     if (hook < 0 || hook >= HookCount) return;
-    SceneState& s = S();
-    auto& list = s.Hooks[static_cast<size_t>(hook)];
-    const int at = c->_hookIndex[hook];
-    if (at >= 0 && static_cast<size_t>(at) < list.size() && list[static_cast<size_t>(at)] == c) {
-        list[static_cast<size_t>(at)] = nullptr;
-        ++s.HookHoles[static_cast<size_t>(hook)];
-    }
-    c->_hookIndex[hook] = -1;
+    c->_droppedHooks = static_cast<uint8_t>(c->_droppedHooks | (1u << hook));
+    RemoveFromHook(c, c->_registeredAt, hook);
 }
 
 void Scene::CompactHooks() {
@@ -257,9 +301,8 @@ void Scene::CompactHooks() {
     for (int h = 0; h < HookCount; ++h) {
         auto& list = s.Hooks[static_cast<size_t>(h)];
         size_t& holes = s.HookHoles[static_cast<size_t>(h)];
-        if (holes == 0 || holes * 4 < list.size()) continue;
-        std::erase(list, nullptr);
-        for (size_t i = 0; i < list.size(); ++i) list[i]->_hookIndex[h] = static_cast<int>(i);
+        if (holes == 0 || holes * 4 < list.size() || !s.Cursors[static_cast<size_t>(h)].empty()) continue;
+        std::erase_if(list, [](const SceneState::HookEntry& e) { return e.Target == nullptr; });
         holes = 0;
     }
 }
@@ -271,7 +314,7 @@ void Scene::Unregister(Component* c) {
         ++S().Holes;
     }
     c->_sceneIndex = -1;
-    for (int h = 0; h < HookCount; ++h) DropHook(c, h);
+    HooksOff(c);
     std::replace(S().PendingStarts.begin(), S().PendingStarts.end(), c, static_cast<Component*>(nullptr));
 }
 
@@ -293,33 +336,49 @@ void Scene::RunPendingStarts() {
     pending.clear();
 }
 
+namespace {
+
+// Calls the hook of every enabled component of a list that was registered when the pass began
+// (one registered during the pass waits for the next), in registration order.
+template <typename Call>
+void RunHookList(int hook, Call call) {
+    SceneState& s = S();
+    auto& list = s.Hooks[static_cast<size_t>(hook)];
+    auto& cursors = s.Cursors[static_cast<size_t>(hook)];
+    const uint64_t last = s.Registered;
+    size_t i = 0;
+    cursors.push_back(&i);
+    struct Leave {
+        std::vector<size_t*>& Cursors;
+        ~Leave() { Cursors.pop_back(); }
+    } leave{cursors};
+    for (; i < list.size(); ++i) {
+        const SceneState::HookEntry e = list[i];
+        if (e.Registered > last) break;
+        if (e.Target != nullptr) call(e.Target);
+    }
+}
+
+} // namespace
+
 void Scene::DispatchPhysicsStep() {
     RunPendingStarts();
-    auto& list = S().Hooks[HookPhysicsStep];
-    const size_t n = list.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = list[i];
-        if (c && c->_started && !c->_destroyRequested && c->IsActiveAndEnabled()) c->OnPhysicsStep();
-    }
+    RunHookList(HookPhysicsStep, [](Component* c) {
+        if (c->_started && !c->_destroyRequested && c->IsActiveAndEnabled()) c->OnPhysicsStep();
+    });
 }
 
 void Scene::DispatchFrame() {
     RunPendingStarts();
-    auto& list = S().Hooks[HookFrame];
-    const size_t n = list.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = list[i];
-        if (c && c->_started && !c->_destroyRequested && c->IsActiveAndEnabled()) c->OnFrame();
-    }
+    RunHookList(HookFrame, [](Component* c) {
+        if (c->_started && !c->_destroyRequested && c->IsActiveAndEnabled()) c->OnFrame();
+    });
 }
 
 void Scene::DispatchLateFrame() {
-    auto& list = S().Hooks[HookLateFrame];
-    const size_t n = list.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = list[i];
-        if (c && c->_started && !c->_destroyRequested && c->IsActiveAndEnabled()) c->OnLateFrame();
-    }
+    RunHookList(HookLateFrame, [](Component* c) {
+        if (c->_started && !c->_destroyRequested && c->IsActiveAndEnabled()) c->OnLateFrame();
+    });
 }
 
 void Scene::DestroyNow(SceneObject* object) {
@@ -394,9 +453,7 @@ void Scene::Clear(bool includingTemplates) {
     for (size_t i = 0; i < s.Live.size(); ++i) s.Live[i]->_sceneIndex = static_cast<int>(i);
     s.Holes = 0;
     for (int h = 0; h < HookCount; ++h) {
-        auto& list = s.Hooks[static_cast<size_t>(h)];
-        std::erase(list, nullptr);
-        for (size_t i = 0; i < list.size(); ++i) list[i]->_hookIndex[h] = static_cast<int>(i);
+        std::erase_if(s.Hooks[static_cast<size_t>(h)], [](const SceneState::HookEntry& e) { return e.Target == nullptr; });
         s.HookHoles[static_cast<size_t>(h)] = 0;
     }
     if (includingTemplates) s.Templates.clear();

@@ -66,6 +66,10 @@ private:
     // The hooks the scene dispatches from lists of its own (the components that have them).
     static constexpr int HookPhysicsStep = 0, HookFrame = 1, HookLateFrame = 2, HookCount = 3;
     static void DropHook(Component* c, int hook);
+    // A component enabled (OnEnable about to be called) joins the hook lists it has not been
+    // dropped from; one disabled leaves them.
+    static void HooksOn(Component* c);
+    static void HooksOff(Component* c);
     static void CompactHooks();
     static void Register(Component* c);
     static void Unregister(Component* c);

@@ -49,7 +49,18 @@ void SceneObject::UpdateActiveInHierarchy(bool parentActive) {
     }
 }
 
+namespace {
+const SceneObject* s_activating = nullptr;
+} // namespace
+
+const SceneObject* SceneObject::Activating() { return s_activating; }
+
 void SceneObject::ActivateComponents() {
+    struct Scope {
+        const SceneObject* Before = s_activating;
+        ~Scope() { s_activating = Before; }
+    } scope;
+    s_activating = this;
     for (size_t i = 0; i < _components.size(); ++i) {
         std::shared_ptr<Component> c = _components[i];
         if (c->_destroyRequested) continue;
@@ -60,6 +71,7 @@ void SceneObject::ActivateComponents() {
         if (!_activeInHierarchy) return; // OnCreate deactivated us
         if (c->_enabled && !c->_enabledCalled && !c->_destroyRequested) {
             c->_enabledCalled = true;
+            Scene::HooksOn(c.get());
             if (!c->_started) Scene::QueuePendingStart(c.get());
             c->OnEnable();
         }
@@ -72,6 +84,7 @@ void SceneObject::DeactivateComponents() {
         std::shared_ptr<Component> c = _components[i];
         if (c->_enabledCalled) {
             c->_enabledCalled = false;
+            Scene::HooksOff(c.get());
             c->OnDisable();
         }
     }
@@ -96,6 +109,7 @@ void SceneObject::Attach(std::shared_ptr<Component> component) {
         c->OnCreate();
         if (c->_enabled && !c->_enabledCalled && _activeInHierarchy && !c->_destroyRequested) {
             c->_enabledCalled = true;
+            Scene::HooksOn(c);
             Scene::QueuePendingStart(c);
             c->OnEnable();
         }

@@ -33,6 +33,9 @@ public:
     bool ActiveSelf() const { return _activeSelf; }
     bool ActiveInHierarchy() const { return _activeInHierarchy; }
     void SetActive(bool active);
+    // The object whose components are being enabled because it became active (null outside
+    // that): tells a component's OnEnable from being switched on by itself.
+    static const SceneObject* Activating();
 
     int Layer() const { return _layer; }
     void SetLayer(int layer);

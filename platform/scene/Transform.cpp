@@ -131,6 +131,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     const Vector3 worldScale = LossyScale();
 
     std::shared_ptr<SceneObject> self = Scene::TakeFromParent(_owner);
+    ++s_parentChanges;
     if (newParent) {
         newParent->_children.push_back(self);
         _owner->_parent = newParent;

@@ -80,6 +80,8 @@ public:
 
     // Grows every time the world placement of this transform changes (by any ancestor).
     uint64_t Version() const { return _checkedAt == s_clock ? _version : RefreshVersion(); }
+    // Grows every time any transform gets another parent.
+    static uint64_t ParentChanges() { return s_parentChanges; }
 
 private:
     friend class SceneObject;
@@ -91,6 +93,7 @@ private:
     // Grows at every change of any transform; a version worked out at one clock value holds
     // until the clock moves.
     static inline uint64_t s_clock = 0;
+    static inline uint64_t s_parentChanges = 0;
 
     SceneObject* _owner;
     Vector3 _localPosition;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/render/Camera.h"
+#include "platform/render/Renderer.h"
 #include "platform/scene/FrameLoop.h"
 #include "platform/text/OverlayBridge.h"
 #include "platform/text/TextGeometry.h"
@@ -139,6 +140,7 @@ void TextLabel3D::DrawAll() {
         if (a.Distance != b.Distance) return a.Distance > b.Distance;
         return a.Index < b.Index;
     });
+    const bool drawing = !Renderer::SkipsDrawing();
     for (const LabelRegistry::Visible& v : r.Order) {
         TextLabel3D& label = *v.Label;
         const TextLayoutResult& layout = label.Layout();
@@ -156,12 +158,14 @@ void TextLabel3D::DrawAll() {
             const Rect box(at.x + layout.Bounds.x * scale - pad.x, at.y + layout.Bounds.y * scale - pad.y,
                            layout.Bounds.width * scale + 2.f * pad.x, layout.Bounds.height * scale + 2.f * pad.y);
             label._backingRect = box;
+            if (!drawing) continue;
             // Round ends as high as one line, also for a plate of several lines.
             const float lineHeight = box.height / static_cast<float>(std::max(layout.LineCount(), 1));
             TextGeometry::AppendRoundedRect(box, std::min(box.width, lineHeight) * 0.5f, label.BackingColor, r.Vertices);
             OverlayBridge::DrawTriangles(r.Vertices.data(), static_cast<int>(r.Vertices.size()), nullptr);
             r.Vertices.clear();
         }
+        if (!drawing) continue;  // placed for its readers; nothing reads the vertices
         // The outline: the signs in the outline colour, moved around the text's place.
         const float outline = label.OutlineWidth * scale;
         if (label.OutlineColor.a > 0.f && outline > 0.f) {

@@ -5,7 +5,8 @@
 // the distance (clamped to MinScreenSize..MaxScreenSize pixels). Labels behind the camera
 // are not drawn; farther labels are drawn first. Drawing happens in the frame loop's
 // LateFrame phase (hook order DrawOrder, before the interface canvases), through the
-// overlay; headless the placement is computed all the same and can be read back.
+// overlay; headless the placement is computed all the same and can be read back (the
+// vertices are built only once the null renderer's statistics are wanted).
 // For readability over a busy scene a label can have an outline around its signs and a
 // rounded plate behind it (drawn first, then the outline, then the text), and MaxWidth
 // keeps a long text from spreading past its object: the label is drawn smaller instead.

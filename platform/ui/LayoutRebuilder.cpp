@@ -63,27 +63,41 @@ void Control(SceneObject& o, int axis) {
     }
 }
 
+// A mark: an object whose layout input changed. Its layout root and root canvas are found
+// when the pass takes it (the hierarchy may still change in the frame), except for an object
+// about to go (MarkDirtyNow), whose roots are found at once and kept with the root's life.
 struct Mark {
     std::weak_ptr<void> Life;
     const SceneObject* Object;
+    const SceneObject* Canvas = nullptr;  // set: found at once, Object is the layout root
+};
+
+// A branch to lay out in a root canvas.
+struct Branch {
+    const SceneObject* Canvas;
+    const SceneObject* Root;
 };
 
 // Beyond this many marks in one frame the whole interface is laid out again.
 constexpr size_t MaxMarks = 512;
+// Beyond this many branches in one canvas the whole canvas is laid out.
+constexpr size_t MaxBranches = 64;
 
 struct DirtyState {
     // Reserved once: marking never allocates (beyond MaxMarks everything is laid out).
     DirtyState() {
         Pending.reserve(MaxMarks);
         Taken.reserve(MaxMarks);
-        Roots.reserve(64);
+        Branches.reserve(MaxMarks);
+        Laid.reserve(MaxBranches);
         Watched.reserve(256);
     }
     std::vector<Mark> Pending;   // marks made since the last BeginFrame
     std::vector<Mark> Taken;
     bool AllPending = true;      // the first frame lays out everything
     bool AllTaken = false;
-    std::vector<const SceneObject*> Roots;  // root canvas objects to lay out this frame
+    std::vector<Branch> Branches;  // branches to lay out this frame
+    std::vector<const SceneObject*> Laid;
     std::vector<UiBehaviour*> Watched;
     int ScreenWidth = -1, ScreenHeight = -1;
     Rect SafeArea;
@@ -103,9 +117,37 @@ const SceneObject* RootCanvasObject(const SceneObject& object) {
     return found;
 }
 
-void AddRoot(const SceneObject* root) {
-    std::vector<const SceneObject*>& roots = D().Roots;
-    if (root != nullptr && std::find(roots.begin(), roots.end(), root) == roots.end()) roots.push_back(root);
+bool HasLayoutGroup(const SceneObject& o) {
+    for (const auto& entry : UiObjectCache::Get(o).Controllers)
+        if (Usable(*entry.Owner)) return true;
+    return false;
+}
+
+// The branch whose layout reads the object's inputs: the object, or the topmost of the
+// unbroken line of parents with an enabled layout group above it (each group reads its
+// children's sizes, a fitter only its own object's), never above the root canvas. What lies
+// outside that branch reads nothing of it.
+const SceneObject* LayoutRoot(const SceneObject& object, const SceneObject& canvas) {
+    const SceneObject* root = &object;
+    while (root != &canvas) {
+        const SceneObject* parent = root->Parent();
+        if (parent == nullptr || !HasLayoutGroup(*parent)) break;
+        root = parent;
+    }
+    return root;
+}
+
+void AddBranch(const SceneObject* canvas, const SceneObject* root) {
+    if (canvas == nullptr || root == nullptr) return;
+    for (const Branch& b : D().Branches)
+        if (b.Canvas == canvas && b.Root == root) return;
+    D().Branches.push_back(Branch{canvas, root});
+}
+
+bool IsAncestor(const SceneObject& ancestor, const SceneObject& object) {
+    for (const SceneObject* o = object.Parent(); o != nullptr; o = o->Parent())
+        if (o == &ancestor) return true;
+    return false;
 }
 
 } // namespace
@@ -121,7 +163,7 @@ void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform& root) {
 void LayoutRebuilder::MarkDirty(const SceneObject& object) {
     DirtyState& d = D();
     if (d.AllPending) return;
-    if (!d.Pending.empty() && d.Pending.back().Object == &object) return;
+    if (!d.Pending.empty() && d.Pending.back().Object == &object && d.Pending.back().Canvas == nullptr) return;
     if (d.Pending.size() >= MaxMarks) {
         MarkAllDirty();
         return;
@@ -130,8 +172,16 @@ void LayoutRebuilder::MarkDirty(const SceneObject& object) {
 }
 
 void LayoutRebuilder::MarkDirtyNow(const SceneObject& object) {
-    if (D().AllPending) return;
-    if (const SceneObject* root = RootCanvasObject(object)) MarkDirty(*root);
+    DirtyState& d = D();
+    if (d.AllPending) return;
+    const SceneObject* canvas = RootCanvasObject(object);
+    if (canvas == nullptr) return;
+    const SceneObject* root = LayoutRoot(object, *canvas);
+    if (d.Pending.size() >= MaxMarks) {
+        MarkAllDirty();
+        return;
+    }
+    d.Pending.push_back(Mark{const_cast<SceneObject*>(root)->LifeToken(), root, canvas});
 }
 
 void LayoutRebuilder::MarkAllDirty() {
@@ -166,15 +216,21 @@ void LayoutRebuilder::BeginFrame() {
     d.Pending.clear();
     d.AllTaken = d.AllPending;
     d.AllPending = false;
-    d.Roots.clear();
+    d.Branches.clear();
     if (!d.AllTaken) {
         for (const Mark& m : d.Taken) {
+            if (m.Canvas != nullptr) {
+                // Found when marked; a branch gone since has nothing left to lay out (nothing
+                // outside it read it).
+                if (!m.Life.expired()) AddBranch(m.Canvas, m.Object);
+                continue;
+            }
             if (m.Life.expired()) {
                 // Gone before its root could be found: lay out everything.
                 d.AllTaken = true;
                 break;
             }
-            AddRoot(RootCanvasObject(*m.Object));
+            if (const SceneObject* canvas = RootCanvasObject(*m.Object)) AddBranch(canvas, LayoutRoot(*m.Object, *canvas));
         }
     }
     d.Taken.clear();
@@ -182,7 +238,39 @@ void LayoutRebuilder::BeginFrame() {
 
 bool LayoutRebuilder::NeedsLayout(const SceneObject& rootCanvasObject) {
     const DirtyState& d = D();
-    return d.AllTaken || std::find(d.Roots.begin(), d.Roots.end(), &rootCanvasObject) != d.Roots.end();
+    if (d.AllTaken) return true;
+    for (const Branch& b : d.Branches)
+        if (b.Canvas == &rootCanvasObject) return true;
+    return false;
+}
+
+void LayoutRebuilder::LayOutMarked(RectTransform& rootCanvas, bool whole) {
+    DirtyState& d = D();
+    const SceneObject& canvas = rootCanvas.Object();
+    std::vector<const SceneObject*>& laid = d.Laid;
+    laid.clear();
+    if (!whole && !d.AllTaken) {
+        for (const Branch& b : d.Branches) {
+            if (b.Canvas != &canvas) continue;
+            if (b.Root == &canvas || laid.size() >= MaxBranches) {
+                whole = true;
+                break;
+            }
+            laid.push_back(b.Root);
+        }
+    }
+    if (whole || d.AllTaken) {
+        ForceRebuildLayoutImmediate(rootCanvas);
+        return;
+    }
+    // Each branch once: one inside another is laid out with it.
+    for (size_t i = 0; i < laid.size(); ++i) {
+        const SceneObject* root = laid[i];
+        bool inside = false;
+        for (size_t j = 0; j < laid.size() && !inside; ++j) inside = j != i && IsAncestor(*laid[j], *root);
+        if (inside) continue;
+        if (RectTransform* rect = UiObjectCache::Get(*root).Rect) ForceRebuildLayoutImmediate(*rect);
+    }
 }
 
 uint64_t LayoutRebuilder::LayoutCount() { return D().Layouts; }

@@ -15,6 +15,10 @@
 // laid out until a pass changes nothing, as if laid out every frame. MarkAllDirty (a canvas
 // enabled, an object gone before its mark was read, a screen size change) lays out every
 // canvas on the next frame.
+//
+// A mark lays out its layout root's branch, not the whole canvas: the marked object, or the
+// topmost of the unbroken line of parents with an enabled layout group above it (a group
+// reads its children's sizes; a fitter reads only its own object's elements).
 #include <cstdint>
 
 namespace Platform {
@@ -39,6 +43,9 @@ public:
     // since the last call. NeedsLayout tells whether the root canvas's object is marked.
     static void BeginFrame();
     static bool NeedsLayout(const SceneObject& rootCanvasObject);
+    // Lays out the root canvas's marked branches (whole: all of it, as when everything is
+    // marked).
+    static void LayOutMarked(RectTransform& rootCanvas, bool whole);
     // Root canvas layouts run by the interface renderer since start (for tests and figures).
     static uint64_t LayoutCount();
     static void CountLayout();

@@ -1,5 +1,7 @@
 #include "platform/ui/Selectable.h"
 
+#include <algorithm>
+
 #include "platform/scene/CloneContext.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/CanvasGroup.h"
@@ -7,17 +9,32 @@
 #include "platform/ui/Image.h"
 
 namespace Platform {
+namespace {
+
+std::vector<Selectable*>& EnabledSelectables() {
+    static std::vector<Selectable*> enabled;
+    return enabled;
+}
+
+} // namespace
+
+const std::vector<Selectable*>& Selectable::AllEnabled() { return EnabledSelectables(); }
+
+Selectable::~Selectable() { std::erase(EnabledSelectables(), this); }
 
 void Selectable::OnCreate() {
     if (!TargetGraphic) TargetGraphic = Ref<Graphic>(GetComponent<Graphic>());
 }
 
 void Selectable::OnEnable() {
+    std::vector<Selectable*>& enabled = EnabledSelectables();
+    if (std::find(enabled.begin(), enabled.end(), this) == enabled.end()) enabled.push_back(this);
     _stateShown = false;
     EvaluateAndTransition(true);
 }
 
 void Selectable::OnDisable() {
+    std::erase(EnabledSelectables(), this);
     _pointerDown = false;
     _pointerInside = false;
     _state = SelectionState::Normal;

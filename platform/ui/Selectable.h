@@ -9,6 +9,7 @@
 // own. The state is re-evaluated on pointer events and each frame before drawing (so a
 // canvas group turning interactable off shows at once).
 #include <functional>
+#include <vector>
 
 #include "platform/scene/Ref.h"
 #include "platform/ui/ColorBlock.h"
@@ -57,6 +58,11 @@ public:
     void OnPointerUp(PointerEventData& eventData) override;
     void OnPointerEnter(PointerEventData& eventData) override;
     void OnPointerExit(PointerEventData& eventData) override;
+
+    // The selectables enabled now, in the order they were enabled (the renderer's state pass
+    // when nothing is drawn).
+    static const std::vector<Selectable*>& AllEnabled();
+    ~Selectable() override;
 
     void OnCreate() override;
     void OnEnable() override;

@@ -1,12 +1,15 @@
 #include "platform/ui/UiRenderer.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <limits>
 #include <memory>
 
 #include "platform/render/Camera.h"
+#include "platform/render/Renderer.h"
 #include "platform/scene/FrameLoop.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/scene/Transform.h"
 #include "platform/text/OverlayBridge.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
@@ -35,6 +38,10 @@ struct RendererState {
     std::vector<Canvas*> Canvases;
     std::vector<SortKey> Keys;
     std::vector<UiVertex> Scratch;
+    std::vector<Selectable*> Selectables;
+    // What the selectables' states depend on beyond their own events, as of the last update.
+    std::vector<uintptr_t> Inputs, LastInputs;
+    bool InputsKnown = false;
     int Drawn = 0;
 };
 
@@ -149,8 +156,9 @@ void UiRenderer::UpdateLayout() {
         rect.ForceUpdate();
         // Laid out again only when something in it changed (or its own rectangle did: the
         // screen, the canvas's scaling).
-        if (!LayoutRebuilder::NeedsLayout(c->Object()) && rect.RectVersion() == c->_laidRectVersion) continue;
-        LayoutRebuilder::ForceRebuildLayoutImmediate(rect);
+        const bool resized = rect.RectVersion() != c->_laidRectVersion;
+        if (!resized && !LayoutRebuilder::NeedsLayout(c->Object())) continue;
+        LayoutRebuilder::LayOutMarked(rect, resized);
         LayoutRebuilder::CountLayout();
         c->_laidRectVersion = rect.RectVersion();
     }
@@ -180,7 +188,71 @@ void UiRenderer::SortedCanvases(std::vector<Canvas*>& out) {
     for (const SortKey& k : keys) out.push_back(k.Target);
 }
 
+bool UiRenderer::DrawsGraphics() { return !Renderer::SkipsDrawing(); }
+
+namespace {
+
+// Besides their own events (pointer, interactable flag, enabling), which re-evaluate them at
+// once, the selectables' states change only with the canvas groups that may lock them, the
+// canvases, the main camera and the hierarchy. A frame in which none of these changed has
+// nothing to update. A branch coming in or out with its object's activation brings its
+// selectables with it, which evaluate themselves; so do the fading notifications' groups.
+bool SelectionInputsChanged() {
+    RendererState& r = R();
+    CanvasGroup::TakeFieldChanges();
+    std::vector<uintptr_t>& in = r.Inputs;
+    in.clear();
+    in.push_back(static_cast<uintptr_t>(Transform::ParentChanges()));
+    in.push_back(static_cast<uintptr_t>(CanvasGroup::Changes()));
+    in.push_back(reinterpret_cast<uintptr_t>(Camera::Main()));
+    for (const Canvas* c : Canvas::All()) {
+        in.push_back(reinterpret_cast<uintptr_t>(c));
+        in.push_back(static_cast<uintptr_t>(c->RenderMode));
+        in.push_back(reinterpret_cast<uintptr_t>(c->WorldCamera.Get()));
+    }
+    if (r.InputsKnown && in == r.LastInputs) return false;
+    r.LastInputs.swap(in);
+    r.InputsKnown = true;
+    return true;
+}
+
+} // namespace
+
+void UiRenderer::UpdateSelectionStates() {
+    if (!SelectionInputsChanged()) return;
+    std::vector<Selectable*>& list = R().Selectables;
+    list.assign(Selectable::AllEnabled().begin(), Selectable::AllEnabled().end());
+    for (Selectable* s : list) {
+        // A state hook may disable others; none is freed during the pass.
+        if (!s->IsActiveAndEnabled() || s->IsDestroyed()) continue;
+        // What the drawing pass has at hand: the canvas groups above (up to one that ignores
+        // its parents), and whether a canvas draws the selectable at all.
+        CanvasGroup::State state;
+        bool grouped = true;
+        const Canvas* root = nullptr;
+        for (const SceneObject* o = &s->Object(); o != nullptr; o = o->Parent()) {
+            const UiObjectInfo& info = UiObjectCache::Get(*o);
+            if (grouped) {
+                for (const CanvasGroup* g : info.Groups) {
+                    if (g->IsDestroyed() || !g->Enabled()) continue;
+                    if (!g->ApplyTo(state)) grouped = false;
+                }
+            }
+            if (info.OwnCanvas != nullptr && info.OwnCanvas->Enabled() && !info.OwnCanvas->IsDestroyed()) root = info.OwnCanvas;
+        }
+        if (root == nullptr) continue;
+        if (root->RenderMode == CanvasRenderMode::WorldSpace && root->EventCamera() == nullptr) continue;
+        s->UpdateSelectionState(state.Interactable);
+    }
+}
+
 void UiRenderer::Draw() {
+    if (!DrawsGraphics()) {
+        // Nothing is drawn (headless, no statistics asked): only the buttons' states are kept.
+        R().Drawn = 0;
+        UpdateSelectionStates();
+        return;
+    }
     RectTransform::BeginPass();
     RendererState& r = R();
     r.Drawn = 0;

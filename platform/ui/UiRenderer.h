@@ -7,7 +7,8 @@
 // order, then farther first), then screen-space canvases by sort order (equal orders in
 // hierarchy order); in each canvas parents before children, in sibling order. RectMask
 // clips its branch; branches whose canvas-group alpha is 0 draw nothing. Headless the pass
-// runs the same (states, layout, meshes); only the overlay draws nothing. A graphic of a
+// runs the same (states, layout); it walks and draws the canvases only once statistics are
+// asked for (DrawsGraphics), as the 3D cameras do. A graphic of a
 // screen-space canvas keeps its screen vertices until its mesh, transform or tint changes.
 #include <cstdint>
 #include <vector>
@@ -35,6 +36,11 @@ public:
     static void SortedCanvases(std::vector<Canvas*>& out);
     // Graphics drawn by the last Draw (with something to draw).
     static int LastDrawnGraphics();
+    // Whether Draw walks and draws the canvases: not on the null renderer until statistics
+    // are asked for (Renderer::SetStatisticsWanted), where Draw only updates the states of
+    // the selectables the canvases would draw (UpdateSelectionStates).
+    static bool DrawsGraphics();
+    static void UpdateSelectionStates();
 
 private:
     static void DrawBranch(SceneObject& o, CanvasGroup::State state, const UiProjector& projector, bool canvasRoot);

@@ -2,8 +2,8 @@
 // pegs and counted up by bumpers in every socket: once warm, a frame in which nothing is made,
 // destroyed or paid allocates nothing, so balls in flight cost no allocation however many there
 // are. Frames with those events (a new ball cloned from its template, a ground ball's object
-// destroyed, a payout's fly-to-counter effect and analytics record) are counted and reported
-// beside them. A quiet frame that allocates prints the call stacks of its allocations.
+// destroyed, a payout's fly-to-counter effect and analytics record, an effect's first play) are
+// counted and reported beside them. A quiet frame that allocates prints the call stacks of its allocations.
 #include <gtest/gtest.h>
 
 #include "GameSession.h"
@@ -18,6 +18,7 @@
 #include "core/gameplay/SceneGameplayServices.h"
 #include "core/maps/Level.h"
 #include "core/wallet/PlayerWallet.h"
+#include "platform/particles/ParticleSystem.h"
 #include "platform/log/Log.h"
 #include "platform/math/Rect.h"
 #include "platform/math/Vector3.h"
@@ -118,6 +119,7 @@ protected:
             const int money = wallet != nullptr ? wallet->CurrencyAmount() : 0;
             const size_t components = Platform::Scene::LiveComponentCount();
             const uint64_t madeBefore = Platform::Scene::ComponentsMade();
+            const uint64_t buffersBefore = Platform::ParticleSystem::BuffersMade();
             const int logLines = _logLines;
             const int counted = a.Counted;
             long allocated = 0;
@@ -138,9 +140,11 @@ protected:
             a.Allocations += allocated;
             if (allocated > 0) ++a.AllocatingFrames;
             // Quiet: no component made in it or in the frame before (a new object's bodies join
-            // the world on its first step), none destroyed, nothing paid and no line logged (the
-            // timed income report).
-            const bool madeNow = made > 0 || fresh > 0 || Platform::Scene::ComponentsMade() != madeBefore;
+            // the world on its first step), none destroyed, nothing paid, no line logged (the
+            // timed income report) and no effect played for its first time (which makes its
+            // particle array: a bumper first hit late in the run).
+            const bool madeNow = made > 0 || fresh > 0 || Platform::Scene::ComponentsMade() != madeBefore ||
+                                 Platform::ParticleSystem::BuffersMade() != buffersBefore;
             const bool madeJustBefore = _madeLastFrame;
             _madeLastFrame = madeNow;
             if (!madeNow && !madeJustBefore && !paid && _logLines == logLines &&

@@ -363,6 +363,7 @@ TEST_F(ParticleTest, CopyFromTemplateHasTheSettingsButNotTheStateOrCallback) {
 
 TEST_F(ParticleTest, ParticlesAreDrawnAsOverlayQuadsThroughTheMainCamera) {
     ASSERT_TRUE(Renderer::Init(true));
+    Renderer::SetStatisticsWanted(true);  // the null renderer queues nothing for nobody
     SceneObject* cam = SceneObject::Create("camera");
     cam->SetTag("MainCamera");
     cam->AddComponent<Camera>();

@@ -102,6 +102,40 @@ TEST_F(QueryTest, OverlapSphereFiltersOrdersAndLimits) {
     EXPECT_FALSE(Physics::CheckSphere({0, 0, 0}, std::nanf("")));
 }
 
+// After a step the broadphase still holds the bounds from before the bodies moved: a sphere
+// query tests where each body is now, a body of one collider and one of two alike.
+TEST_F(QueryTest, OverlapSphereFindsBodiesWhereTheLastStepLeftThem) {
+    mover->GetComponent<Rigidbody>()->SetVelocity({0, 30, 0});
+    SceneObject* pair = SceneObject::Create("pair");
+    pair->GetTransform().SetPosition({-20, 0, 0});
+    auto* pairBody = pair->AddComponent<Rigidbody>();
+    pairBody->SetUseGravity(false);
+    for (float x : {-1.f, 1.f}) {
+        SceneObject* part = SceneObject::Create("part", pair);
+        part->GetTransform().SetLocalPosition({x, 0, 0});
+        part->AddComponent<SphereCollider>()->SetRadius(0.4f);
+    }
+    Frames(1);
+    pairBody->SetVelocity({0, -30, 0});
+    for (int frame = 0; frame < 6; ++frame) {
+        SCOPED_TRACE(frame);
+        Frames(1);
+        const Vector3 at = mover->GetTransform().Position();
+        ASSERT_GT(at.y, 0.5f) << "the mover flies up";
+        const auto here = Physics::OverlapSphere(at, 0.2f);
+        ASSERT_EQ(here.size(), 1u);
+        EXPECT_EQ(here[0]->Object().Name(), "mover");
+        if (at.y > 2.5f) {
+            EXPECT_TRUE(Physics::OverlapSphere({9, 0, 0}, 0.2f).empty()) << "no longer where it started";
+        }
+        const Vector3 right = pair->GetTransform().TransformPoint({1, 0, 0});
+        const auto part = Physics::OverlapSphere(right, 0.1f);
+        ASSERT_EQ(part.size(), 1u);
+        EXPECT_EQ(part[0]->Object().Name(), "part");
+        EXPECT_FLOAT_EQ(part[0]->GetTransform().Position().x, right.x) << "the right one of the two";
+    }
+}
+
 TEST_F(QueryTest, CompoundChildrenAreTestedOneByOneWithTheirOwnLayer) {
     SceneObject* body = SceneObject::Create("body");
     body->GetTransform().SetPosition({0, 10, 0});

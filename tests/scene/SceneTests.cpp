@@ -394,4 +394,40 @@ TEST_F(SceneTest, HookDispatchKeepsOrderAndSkipsComponentsWithoutHooks) {
     expect({1, 4, 6, 8, 10, 11, 12});
 }
 
+// A component switched on again during a pass keeps its place in registration order: called
+// in the same pass when its place is still ahead, in the next one when the pass has gone by.
+class Switcher : public Component {
+public:
+    PLATFORM_CLONEABLE(Switcher)
+    std::vector<Ticker*> Wake;
+    void OnFrame() override {
+        g_calls->push_back("switch:frame");
+        for (Ticker* t : Wake) t->SetEnabled(true);
+        Wake.clear();
+    }
+};
+
+TEST_F(SceneTest, AComponentSwitchedOnDuringAPassKeepsItsPlace) {
+    std::vector<Ticker*> tickers;
+    Switcher* switcher = nullptr;
+    for (int i = 0; i < 5; ++i) {
+        SceneObject* o = SceneObject::Create("o" + std::to_string(i));
+        if (i == 2) switcher = o->AddComponent<Switcher>();
+        Ticker* t = o->AddComponent<Ticker>();
+        t->Label = std::to_string(i);
+        tickers.push_back(t);
+    }
+    FrameLoop::RunFrame(Time::FixedDelta());
+    tickers[0]->SetEnabled(false);
+    tickers[4]->SetEnabled(false);
+    switcher->Wake = {tickers[0], tickers[4]};
+    calls.clear();
+    Scene::DispatchFrame();
+    EXPECT_EQ(calls, (std::vector<std::string>{"1:frame", "switch:frame", "2:frame", "3:frame", "4:frame"}))
+        << "0 comes back behind the pass, 4 ahead of it";
+    calls.clear();
+    Scene::DispatchFrame();
+    EXPECT_EQ(calls, (std::vector<std::string>{"0:frame", "1:frame", "switch:frame", "2:frame", "3:frame", "4:frame"}));
+}
+
 } // namespace

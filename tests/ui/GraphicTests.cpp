@@ -1,12 +1,16 @@
 #include <cmath>
+#include <functional>
+#include <vector>
 
 #include "UiTestScene.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Overlay.h"
+#include "platform/render/Renderer.h"
 #include "platform/render/Texture.h"
 #include "platform/text/Font.h"
 #include "platform/text/OverlayBridge.h"
 #include "platform/text/TextSprites.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Sprites.h"
 #include "platform/ui/Text.h"
@@ -77,6 +81,48 @@ TEST_F(GraphicTest, FramePassDrawsVisibleGraphicsAndKeepsHiddenState) {
     Frame();
     EXPECT_EQ(UiRenderer::LastDrawnGraphics(), 0);
     EXPECT_EQ(OverlayBridge::ClipDepth(), 0);
+}
+
+// With the null renderer and no statistics asked for, the pass draws nothing but keeps the
+// buttons' states: a canvas group locking them by its field, by being switched off, and by a
+// button moved out from under it, each seen on the next frame.
+TEST_F(GraphicTest, OnTheNullRendererThePassDrawsNothingButKeepsButtonStates) {
+    ASSERT_TRUE(Renderer::Init(true));
+    Canvas* canvas = MakeCanvas();
+    RectTransform* panel = MakeRect("panel", &canvas->Object(), {0.5f, 0.5f}, {}, {600, 600});
+    auto* group = panel->Object().AddComponent<CanvasGroup>();
+    Image* inside = MakeImage("inside", &panel->Object(), {0.5f, 0.5f}, {0, 100}, {200, 80});
+    auto* locked = inside->Object().AddComponent<Button>();
+    auto* free = MakeImage("outside", &canvas->Object(), {0.5f, 0.5f}, {0, -500}, {200, 80})->Object().AddComponent<Button>();
+    Frame();
+    EXPECT_EQ(UiRenderer::LastDrawnGraphics(), 0);
+    EXPECT_EQ(OverlayBridge::SubmittedTriangles(), 0);
+    EXPECT_EQ(locked->CurrentSelectionState(), SelectionState::Normal);
+    struct Step {
+        const char* What;
+        std::function<void()> Change;
+        SelectionState Locked;
+    };
+    const std::vector<Step> steps = {
+        {"the group's field", [&] { group->Interactable = false; }, SelectionState::Disabled},
+        {"the field back", [&] { group->Interactable = true; }, SelectionState::Normal},
+        {"locked again", [&] { group->Interactable = false; }, SelectionState::Disabled},
+        {"the group switched off", [&] { group->SetEnabled(false); }, SelectionState::Normal},
+        {"the group switched on", [&] { group->SetEnabled(true); }, SelectionState::Disabled},
+        {"the button moved out", [&] { inside->GetTransform().SetParent(&canvas->GetTransform(), true); },
+         SelectionState::Normal},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.What);
+        step.Change();
+        Frame();
+        EXPECT_EQ(locked->CurrentSelectionState(), step.Locked);
+        EXPECT_EQ(free->CurrentSelectionState(), SelectionState::Normal);
+    }
+    Renderer::SetStatisticsWanted(true);
+    Frame();
+    EXPECT_EQ(UiRenderer::LastDrawnGraphics(), 2) << "drawn once the figures are wanted";
+    Renderer::ResetForTests();
 }
 
 TEST_F(GraphicTest, RadialFillKeepsItsAmountAndCutsTheImage) {

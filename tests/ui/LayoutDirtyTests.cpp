@@ -10,6 +10,7 @@
 #include "platform/text/OverlayBridge.h"
 #include "platform/ui/ContentSizeFitter.h"
 #include "platform/ui/GridLayoutGroup.h"
+#include "platform/ui/ILayoutSelfController.h"
 #include "platform/ui/LayoutElement.h"
 #include "platform/ui/LayoutRebuilder.h"
 #include "platform/ui/SafeAreaFitter.h"
@@ -80,6 +81,15 @@ void ExpectSame(const std::vector<Rect>& actual, const std::vector<Rect>& expect
         ExpectRectNear(actual[i], expected[i], 0.001f);
     }
 }
+
+// A fitter-like controller that counts the layouts of its branch.
+class CountingController : public UiBehaviour, public ILayoutSelfController {
+public:
+    PLATFORM_CLONEABLE(CountingController)
+    int Layouts = 0;
+    void SetLayoutHorizontal() override { ++Layouts; }
+    void SetLayoutVertical() override {}
+};
 
 struct Change {
     const char* Name;
@@ -183,4 +193,30 @@ TEST_F(LayoutDirtyTest, AFrameWithoutChangesLaysNothingOutAndDrawsTheSameVertice
     EXPECT_GE(LayoutRebuilder::LayoutCount(), withCounter + 2) << "this canvas laid out again";
     EXPECT_LE(LayoutRebuilder::LayoutCount(), withCounter + 3) << "settles after the layout changes nothing";
     EXPECT_FLOAT_EQ(b->ScreenRect().height, 40.f) << "the group keeps the height it controls";
+}
+
+// A mark lays out the branch whose layout reads it (up the line of parents with layout groups),
+// not the whole canvas: a box beside the column is left alone while the column changes.
+TEST_F(LayoutDirtyTest, AChangeLaysOutItsOwnBranchOnly) {
+    Build();
+    RectTransform* box = MakeRect("box", &panel->Object(), {0.5f, 0.5f}, {300, 0}, {50, 50});
+    auto* beside = box->Object().AddComponent<CountingController>();
+    auto* inColumn = column->Object().AddComponent<CountingController>();
+    Frame();
+    Frame();
+    const int besideBefore = beside->Layouts, columnBefore = inColumn->Layouts;
+    ASSERT_GT(besideBefore, 0);
+    a->Object().GetComponent<LayoutElement>()->SetPreferredHeight(90);
+    Frame();
+    EXPECT_GT(inColumn->Layouts, columnBefore) << "the column reads its child";
+    EXPECT_EQ(beside->Layouts, besideBefore) << "the box beside it does not";
+    const std::vector<Rect> partial = Rects();
+    LayoutRebuilder::ForceRebuildLayoutImmediate(canvas->GetRectTransform());
+    ExpectSame(Rects(), partial, "the branch against a full rebuild");
+    Frame();  // what the full rebuild set settles
+    const int columnNow = inColumn->Layouts, besideNow = beside->Layouts;
+    box->SetSizeDelta({60, 60});
+    Frame();
+    EXPECT_GT(beside->Layouts, besideNow);
+    EXPECT_EQ(inColumn->Layouts, columnNow) << "and the other way round";
 }
