@@ -453,6 +453,7 @@ void Scene::Clear(bool includingTemplates) {
     for (size_t i = 0; i < s.Live.size(); ++i) s.Live[i]->_sceneIndex = static_cast<int>(i);
     s.Holes = 0;
     for (int h = 0; h < HookCount; ++h) {
+        if (!s.Cursors[static_cast<size_t>(h)].empty()) continue; // a pass over it is still running
         std::erase_if(s.Hooks[static_cast<size_t>(h)], [](const SceneState::HookEntry& e) { return e.Target == nullptr; });
         s.HookHoles[static_cast<size_t>(h)] = 0;
     }
