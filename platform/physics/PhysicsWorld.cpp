@@ -888,7 +888,18 @@ void PhysicsWorld::CollectContacts() {
     auto less = [](const auto& x, const auto& y) { return x.Low != y.Low ? x.Low < y.Low : x.High < y.High; };
     _pairs.clear();
     const int count = _dispatcher->getNumManifolds();
+    // Thousands of manifolds, each far from the last in memory: the walk waits on memory, so the
+    // manifolds a few places ahead are fetched early (their count and bodies, their first point).
+    constexpr int Ahead = 8;
     for (int i = 0; i < count; ++i) {
+        if (i + Ahead < count) {
+            const btPersistentManifold* next = _dispatcher->getManifoldByIndexInternal(i + Ahead);
+            const char* points = reinterpret_cast<const char*>(&next->getContactPoint(0));
+            __builtin_prefetch(&next->getContactPoint(0).m_index0);
+            // Just past the point cache: the two bodies and the point count.
+            __builtin_prefetch(points + MANIFOLD_CACHE_SIZE * sizeof(btManifoldPoint));
+            __builtin_prefetch(points + MANIFOLD_CACHE_SIZE * sizeof(btManifoldPoint) + 16);
+        }
         const btPersistentManifold* m = _dispatcher->getManifoldByIndexInternal(i);
         if (m->getNumContacts() <= 0) continue;
         if (!_predictive.empty() && std::binary_search(_predictive.begin(), _predictive.end(), m)) continue;
