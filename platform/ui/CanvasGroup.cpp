@@ -13,7 +13,6 @@ std::vector<CanvasGroup*>& EnabledGroups() {
     return groups;
 }
 
-
 uint64_t s_changes = 0;
 
 } // namespace
