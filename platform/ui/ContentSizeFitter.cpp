@@ -1,27 +1,12 @@
 #include "platform/ui/ContentSizeFitter.h"
 
-#include "platform/ui/LayoutRebuilder.h"
 #include "platform/ui/LayoutUtility.h"
 #include "platform/ui/RectTransform.h"
 
 namespace Platform {
 
-void ContentSizeFitter::OnCreate() { RectTransform::Of(Object()); }
-
-void ContentSizeFitter::OnEnable() {
-    _seen = false;
-    LayoutRebuilder::Watch(*this);
-    LayoutRebuilder::MarkDirty(Object());
-}
-
-void ContentSizeFitter::OnDisable() {
-    LayoutRebuilder::Unwatch(*this);
-    LayoutRebuilder::MarkDirtyNow(Object());
-}
-
 bool ContentSizeFitter::LayoutInputsChanged() {
-    const bool changed = !_seen || HorizontalFit != _seenHorizontal || VerticalFit != _seenVertical;
-    _seen = true;
+    const bool changed = FirstLook() || HorizontalFit != _seenHorizontal || VerticalFit != _seenVertical;
     _seenHorizontal = HorizontalFit;
     _seenVertical = VerticalFit;
     return changed;

@@ -3,11 +3,11 @@
 // layout elements ask for (a layout group's content, a text's size), per axis, keeping
 // the anchors; typical for the content of a scroll view.
 #include "platform/ui/ILayoutSelfController.h"
-#include "platform/ui/UiBehaviour.h"
+#include "platform/ui/WatchedLayoutBehaviour.h"
 
 namespace Platform {
 
-class ContentSizeFitter : public UiBehaviour, public ILayoutSelfController {
+class ContentSizeFitter : public WatchedLayoutBehaviour, public ILayoutSelfController {
 public:
     PLATFORM_CLONEABLE(ContentSizeFitter)
 
@@ -17,14 +17,10 @@ public:
 
     void SetLayoutHorizontal() override;
     void SetLayoutVertical() override;
-    void OnCreate() override;
-    void OnEnable() override;
-    void OnDisable() override;
     bool LayoutInputsChanged() override;
 
 private:
     void Fit(int axis, FitMode mode);
-    bool _seen = false;
     FitMode _seenHorizontal = FitMode::Unconstrained;
     FitMode _seenVertical = FitMode::Unconstrained;
 };

@@ -8,26 +8,12 @@
 
 namespace Platform {
 
-void LayoutGroup::OnCreate() { RectTransform::Of(Object()); }
-
-void LayoutGroup::OnEnable() {
-    _seen = false;
-    LayoutRebuilder::Watch(*this);
-    LayoutRebuilder::MarkDirty(Object());
-}
-
-void LayoutGroup::OnDisable() {
-    LayoutRebuilder::Unwatch(*this);
-    LayoutRebuilder::MarkDirtyNow(Object());
-}
-
 void LayoutGroup::AppendLayoutFields(std::vector<float>& out) const {
     out.insert(out.end(), {Padding.Left, Padding.Right, Padding.Top, Padding.Bottom, static_cast<float>(ChildAlignment)});
 }
 
 bool LayoutGroup::LayoutInputsChanged() {
-    bool changed = !_seen;
-    _seen = true;
+    bool changed = FirstLook();
     _fields.clear();
     AppendLayoutFields(_fields);
     if (_fields != _seenFields) {

@@ -14,13 +14,13 @@
 #include "platform/ui/ILayoutGroup.h"
 #include "platform/ui/RectOffset.h"
 #include "platform/ui/TextAnchor.h"
-#include "platform/ui/UiBehaviour.h"
+#include "platform/ui/WatchedLayoutBehaviour.h"
 
 namespace Platform {
 
 class RectTransform;
 
-class LayoutGroup : public UiBehaviour, public ILayoutElement, public ILayoutGroup {
+class LayoutGroup : public WatchedLayoutBehaviour, public ILayoutElement, public ILayoutGroup {
 public:
     RectOffset Padding;
     TextAnchor ChildAlignment = TextAnchor::UpperLeft;
@@ -35,9 +35,6 @@ public:
     float PreferredHeight() const override { return _totalPreferred[1]; }
     float FlexibleHeight() const override { return _totalFlexible[1]; }
 
-    void OnCreate() override;
-    void OnEnable() override;
-    void OnDisable() override;
     // Its fields and its children (order, activity, scale) against the last frame's.
     bool LayoutInputsChanged() override;
 
@@ -74,7 +71,6 @@ private:
     std::vector<SeenChild> _seenChildren;
     std::vector<float> _seenFields;
     std::vector<float> _fields;
-    bool _seen = false;
     std::vector<RectTransform*> _children;
     float _totalMin[2] = {0.f, 0.f};
     float _totalPreferred[2] = {0.f, 0.f};

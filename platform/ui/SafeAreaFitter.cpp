@@ -4,30 +4,11 @@
 
 #include "platform/render/Screen.h"
 #include "platform/scene/Transform.h"
-#include "platform/ui/LayoutRebuilder.h"
 #include "platform/ui/RectTransform.h"
 
 namespace Platform {
 
-void SafeAreaFitter::OnCreate() { RectTransform::Of(Object()); }
-void SafeAreaFitter::OnEnable() {
-    _seen = false;
-    LayoutRebuilder::Watch(*this);
-    LayoutRebuilder::MarkDirty(Object());
-}
-
-void SafeAreaFitter::OnDisable() {
-    LayoutRebuilder::Unwatch(*this);
-    LayoutRebuilder::MarkDirtyNow(Object());
-}
-
-bool SafeAreaFitter::LayoutInputsChanged() {
-    const Vector3& p = GetTransform().LocalPosition();
-    const bool changed = !_seen || !(p == _seenPosition);
-    _seen = true;
-    _seenPosition = p;
-    return changed;
-}
+bool SafeAreaFitter::LayoutInputsChanged() { return PositionChanged(); }
 
 void SafeAreaFitter::Apply() {
     const float w = static_cast<float>(Screen::Width()), h = static_cast<float>(Screen::Height());

@@ -4,27 +4,20 @@
 // of a screen-space canvas and build the screen inside it.
 #include "platform/math/Vector3.h"
 #include "platform/ui/ILayoutSelfController.h"
-#include "platform/ui/UiBehaviour.h"
+#include "platform/ui/WatchedLayoutBehaviour.h"
 
 namespace Platform {
 
-class SafeAreaFitter : public UiBehaviour, public ILayoutSelfController {
+class SafeAreaFitter : public WatchedLayoutBehaviour, public ILayoutSelfController {
 public:
     PLATFORM_CLONEABLE(SafeAreaFitter)
 
     void SetLayoutHorizontal() override { Apply(); }
     void SetLayoutVertical() override {}
     void Apply();
-    void OnCreate() override;
-    // The screen and its safe area are watched by the layout (LayoutRebuilder).
-    void OnEnable() override;
-    void OnDisable() override;
-    // Its own position, which it sets (a move from outside is put back).
+    // The screen and its safe area are watched by the layout (LayoutRebuilder); the fitter
+    // itself watches its own position, which it sets (a move from outside is put back).
     bool LayoutInputsChanged() override;
-
-private:
-    bool _seen = false;
-    Vector3 _seenPosition;
 };
 
 } // namespace Platform

@@ -41,6 +41,19 @@ protected:
         Window::Close();
         RenderTestScene::TearDown();
     }
+    // A camera over a dark blue background, one light from the direction with some ambient, and
+    // the yellow lit material the rows are drawn in.
+    static std::shared_ptr<Material> DarkStage(const Vector3& lightDirection) {
+        Camera* camera = MakeCamera();
+        camera->ClearMode = CameraClear::SolidColor;
+        camera->Background = Color(0.05f, 0.05f, 0.1f, 1.f);
+        Light light;
+        light.Direction = lightDirection;
+        light.Intensity = 1.f;
+        light.Ambient = Color(0.3f, 0.3f, 0.3f, 1.f);
+        Renderer::SetLight(light);
+        return Material::Create(ShaderKind::Lit, Color(1.f, 0.85f, 0.1f, 1.f));
+    }
     static ScreenshotImage Picture(const std::string& name) {
         for (int i = 0; i < 2; ++i) FrameLoop::RunFrame(1.0 / 60.0);
         const std::string path = ::testing::TempDir() + name;
@@ -123,15 +136,8 @@ void Row(const GlyphMeshBuilder& builder, const char* text, float y, float scale
 // edges of their curves (the picture is kept for a look by eye).
 TEST_F(WindowPictureTest, FacingGlyphsLookLikeTheSolidGlyphsBesideThem) {
     LogCapture log;
-    Camera* camera = MakeCamera();
-    camera->ClearMode = CameraClear::SolidColor;
-    camera->Background = Color(0.05f, 0.05f, 0.1f, 1.f);
-    Light light;
-    light.Direction = {0.f, 0.f, 1.f}; // straight from the camera: faces bright, walls in the ambient
-    light.Intensity = 1.f;
-    light.Ambient = Color(0.3f, 0.3f, 0.3f, 1.f);
-    Renderer::SetLight(light);
-    auto yellow = Material::Create(ShaderKind::Lit, Color(1.f, 0.85f, 0.1f, 1.f));
+    // Straight from the camera: faces bright, walls in the ambient.
+    auto yellow = DarkStage({0.f, 0.f, 1.f});
     const GlyphMeshBuilder facing(GlyphMeshBuilder::Facing());
     Row(GlyphMeshBuilder::Shared(), "$1,234.5680", 10.f, 4.5f, yellow);
     Row(facing, "$1,234.5680", -10.f, 4.5f, yellow);
@@ -154,15 +160,7 @@ TEST_F(WindowPictureTest, FacingGlyphsLookLikeTheSolidGlyphsBesideThem) {
 // the quads turned off the lower row is the meshes again.
 TEST_F(WindowPictureTest, GlyphQuadsLookLikeTheGlyphMeshesBesideThem) {
     LogCapture log;
-    Camera* camera = MakeCamera();
-    camera->ClearMode = CameraClear::SolidColor;
-    camera->Background = Color(0.05f, 0.05f, 0.1f, 1.f);
-    Light light;
-    light.Direction = {0.25f, -0.35f, 1.f};
-    light.Intensity = 1.f;
-    light.Ambient = Color(0.3f, 0.3f, 0.3f, 1.f);
-    Renderer::SetLight(light);
-    auto yellow = Material::Create(ShaderKind::Lit, Color(1.f, 0.85f, 0.1f, 1.f));
+    auto yellow = DarkStage({0.25f, -0.35f, 1.f});
     yellow->SetFloat("_Glossiness", 0.f);
     const GlyphMeshBuilder facing(GlyphMeshBuilder::Facing());
     GlyphImpostorAtlas atlas(Vector3::Back(), Vector3::Right(), Vector3::Up());

@@ -4,32 +4,13 @@
 #include "marketing/MarketingManager.h"
 #include "platform/render/Screen.h"
 #include "platform/scene/Transform.h"
-#include "platform/ui/LayoutRebuilder.h"
 #include "platform/ui/RectTransform.h"
 
 #include <algorithm>
 
 using namespace Platform;
 
-void BannerAreaFitter::OnCreate() { RectTransform::Of(Object()); }
-void BannerAreaFitter::OnEnable() {
-    _seen = false;
-    LayoutRebuilder::Watch(*this);
-    LayoutRebuilder::MarkDirty(Object());
-}
-
-void BannerAreaFitter::OnDisable() {
-    LayoutRebuilder::Unwatch(*this);
-    LayoutRebuilder::MarkDirtyNow(Object());
-}
-
-bool BannerAreaFitter::LayoutInputsChanged() {
-    const Vector3& p = GetTransform().LocalPosition();
-    const bool changed = !_seen || !(p == _seenPosition);
-    _seen = true;
-    _seenPosition = p;
-    return changed;
-}
+bool BannerAreaFitter::LayoutInputsChanged() { return PositionChanged(); }
 
 float BannerAreaFitter::CurrentBannerHeight() {
     const auto* ads = KaltroGames::Marketing::MarketingManager::Ads();

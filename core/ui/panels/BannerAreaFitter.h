@@ -6,17 +6,14 @@
 // banner each frame.
 #include "platform/math/Vector3.h"
 #include "platform/ui/ILayoutSelfController.h"
-#include "platform/ui/UiBehaviour.h"
+#include "platform/ui/WatchedLayoutBehaviour.h"
 
-class BannerAreaFitter : public Platform::UiBehaviour, public Platform::ILayoutSelfController {
+class BannerAreaFitter : public Platform::WatchedLayoutBehaviour, public Platform::ILayoutSelfController {
 public:
     PLATFORM_CLONEABLE(BannerAreaFitter)
 
     void SetLayoutHorizontal() override { Apply(); }
     void SetLayoutVertical() override {}
-    void OnCreate() override;
-    void OnEnable() override;
-    void OnDisable() override;
     // Its own position, which it sets (a move from outside is put back).
     bool LayoutInputsChanged() override;
     // Fits again when the banner's height changed since the last fit.
@@ -28,6 +25,4 @@ public:
 
 private:
     float _fittedBannerHeight = 0.f;
-    bool _seen = false;
-    Platform::Vector3 _seenPosition;
 };
