@@ -32,12 +32,14 @@ TEST_F(BladeShowcaseScreenshot, TheBladeAndTheStacksOnThePixelGrinderAreInSight)
     Platform::LogCapture log;
     _session.SetWindowed(true);
     ASSERT_TRUE(_session.StartShowcase("blade", "blade_screenshot"));
+    // When the first particles reach the grinder depends on the run's random draws: about 20 or
+    // about 45 seconds of game time in the runs seen, so the wait allows twice the later one.
     ASSERT_TRUE(GameSession::RunUntil(
         [] {
             auto* grinder = Platform::Scene::FindComponent<PixelDemolishGrinder>();
             return grinder != nullptr && grinder->ParticleDropsStarted() >= 3;
         },
-        60.0))
+        90.0))
         << "no particle landed on the pixel grinder";
     GameSession::RunUntil([] { return false; }, 1.5); // the stacks have fallen into place
     auto* blade = Platform::Scene::FindComponent<BladeController>();
