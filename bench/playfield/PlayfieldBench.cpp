@@ -87,6 +87,11 @@ double ThreadCpuSeconds() {
 
 constexpr double FrameSeconds = 1.0 / 60.0;
 
+// The timed game frame and raw steps, each in a function of its own so that a profiler can
+// count them apart from the warm-up (valgrind --tool=callgrind --toggle-collect=TimedGameFrame).
+[[gnu::noinline]] void TimedGameFrame() { Platform::FrameLoop::RunFrame(FrameSeconds); }
+[[gnu::noinline]] void TimedRawSteps(RawBulletWorld& world, float fixed, int steps) { world.Step(fixed, steps); }
+
 NumboManager* Balls() {
     SceneGameplayServices* services = HeadlessGame::Services();
     return services != nullptr ? services->numboManager : nullptr;
@@ -276,14 +281,14 @@ void BM_GameFrameVsRawStep(benchmark::State& state) {
         const int64_t news0 = AllocationCounter::Count();
         const double c0 = ThreadCpuSeconds();
         const auto t0 = Clock::now();
-        Platform::FrameLoop::RunFrame(FrameSeconds);
+        TimedGameFrame();
         const auto t1 = Clock::now();
         const double c1 = ThreadCpuSeconds();
         news += AllocationCounter::Count() - news0;
         const int steps = static_cast<int>(std::lround((Platform::Time::FixedTime() - before) / fixed));
         const double c2 = ThreadCpuSeconds();
         const auto t2 = Clock::now();
-        raw.World.Step(fixed, steps);
+        TimedRawSteps(raw.World, fixed, steps);
         const auto t3 = Clock::now();
         const double c3 = ThreadCpuSeconds();
         gameCpu += c1 - c0;

@@ -1,5 +1,7 @@
 #include "platform/physics/PhysicsWorld.h"
 
+#include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
+#include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpaPenetrationDepthSolver.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkPairDetector.h>
 #include <BulletCollision/NarrowPhaseCollision/btPointCollector.h>
@@ -46,6 +48,33 @@ float DampingFor(float drag, float step) {
     if (!(drag > 0.f) || !(step > 0.f)) return 0.f;
     const double d = 1.0 - std::pow(1.0 + static_cast<double>(drag) * step, -1.0 / static_cast<double>(step));
     return static_cast<float>(std::clamp(d, 0.0, 1.0));
+}
+
+// A trigger only asks whether a ball is in it. Bullet's general convex test finds that for a
+// sphere in a box by GJK and then, with the ball inside, by the far dearer penetration search
+// (EPA), every step for every ball resting in a trigger box. The exact sphere-box test gives
+// the same answer (the same rounded box, the same contact margin) at a fraction of the cost.
+// Solid pairs keep Bullet's choice, so the balls' response is unchanged.
+void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+    if (pair.m_algorithm == nullptr) {
+        auto* a = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+        auto* b = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+        const PhysicsObject* ra = RecordOf(a);
+        const PhysicsObject* rb = RecordOf(b);
+        const int ta = a->getCollisionShape()->getShapeType(), tb = b->getCollisionShape()->getShapeType();
+        const bool sphereBox = (ta == SPHERE_SHAPE_PROXYTYPE && tb == BOX_SHAPE_PROXYTYPE) ||
+                               (ta == BOX_SHAPE_PROXYTYPE && tb == SPHERE_SHAPE_PROXYTYPE);
+        if (sphereBox && ra && rb && (ra->Trigger || rb->Trigger) && dispatcher.needsCollision(a, b)) {
+            const btCollisionObjectWrapper wa(nullptr, a->getCollisionShape(), a, a->getWorldTransform(), -1, -1);
+            const btCollisionObjectWrapper wb(nullptr, b->getCollisionShape(), b, b->getWorldTransform(), -1, -1);
+            btCollisionAlgorithmConstructionInfo ci;
+            ci.m_dispatcher1 = &dispatcher;
+            ci.m_manifold = nullptr;
+            void* memory = dispatcher.allocateCollisionAlgorithm(sizeof(btSphereBoxCollisionAlgorithm));
+            pair.m_algorithm = new (memory) btSphereBoxCollisionAlgorithm(nullptr, ci, &wa, &wb, ta == BOX_SHAPE_PROXYTYPE);
+        }
+    }
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
 }
 
 bool SamePose(const btTransform& a, const btTransform& b) {
@@ -167,6 +196,7 @@ PhysicsWorld::PhysicsWorld() {
     info.m_defaultMaxCollisionAlgorithmPoolSize = 8192;
     _config = std::make_unique<btDefaultCollisionConfiguration>(info);
     _dispatcher = std::make_unique<btCollisionDispatcher>(_config.get());
+    _dispatcher->setNearCallback(&NearCallback);
     _broadphase = std::make_unique<btDbvtBroadphase>();
     _solver = std::make_unique<btSequentialImpulseConstraintSolver>();
     _world = std::make_unique<DynamicsWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(), _config.get());

@@ -134,6 +134,62 @@ TEST_F(ContactTest, TriggerEntersStaysEveryStepAndExits) {
     EXPECT_EQ(zoneLog->Events.back(), "exit:ball");
 }
 
+TEST_F(ContactTest, ABallIsInATriggerBoxExactlyWhereItOverlapsIt) {
+    // A turned box, and a ball of radius 0.5 set down around it: deep inside, just inside and
+    // just outside its faces, edges and corners. One ball is made before the box and one after,
+    // so that either can come first in Bullet's pair.
+    SceneObject* early = Ball("early", {20, 0, 0});
+    SceneObject* zone = StaticBox("zone", {1, 2, 0}, {4, 2, 3});
+    const Quaternion turn = Quaternion::Euler(0, 30, 20);
+    zone->GetTransform().SetRotation(turn);
+    zone->GetComponent<BoxCollider>()->SetIsTrigger(true);
+    auto* zoneLog = zone->AddComponent<HookRecorder>();
+    SceneObject* late = Ball("late", {-20, 0, 0});
+    for (SceneObject* b : {early, late}) {
+        b->GetComponent<Rigidbody>()->SetIsKinematic(true);
+        b->AddComponent<HookRecorder>();
+    }
+    const Vector3 half{2, 1, 1.5f};
+    struct Spot {
+        Vector3 Local; // in the box's frame, from its centre
+        bool Inside;
+    };
+    const Spot spots[] = {
+        {{0, 0, 0}, true},                                          // centre
+        {{1.5f, 0.5f, -1}, true},                                    // deep, off centre
+        {{half.x + 0.4f, 0, 0}, true},       {{half.x + 0.6f, 0, 0}, false},
+        {{0, -half.y - 0.4f, 0}, true},      {{0, -half.y - 0.6f, 0}, false},
+        {{0, 0, half.z + 0.4f}, true},       {{0, 0, -half.z - 0.6f}, false},
+        {{half.x + 0.3f, half.y + 0.3f, 0}, true},                   // by an edge: 0.42 away
+        {{half.x + 0.4f, half.y + 0.4f, 0}, false},                  // 0.57 away
+        {{-half.x - 0.25f, half.y + 0.25f, half.z + 0.25f}, true},   // by a corner: 0.43 away
+        {{-half.x - 0.35f, half.y + 0.35f, half.z + 0.35f}, false},  // 0.61 away
+        {{half.x - 0.1f, -half.y + 0.1f, -half.z + 0.1f}, true},     // inside, by a corner
+    };
+    auto inside = [&](const char* name) {
+        const std::string n = name;
+        return zoneLog->Count("enter:" + n) - zoneLog->Count("exit:" + n) == 1;
+    };
+    for (int round = 0; round < 2; ++round) // in and out of the box again, from another spot
+        for (const Spot& spot : spots) {
+            const Vector3 at = Vector3{1, 2, 0} + turn * spot.Local;
+            for (SceneObject* b : {early, late}) b->GetTransform().SetPosition(at);
+            const int staysBefore = zoneLog->Count("stay:early");
+            Frames(2);
+            EXPECT_EQ(inside("early"), spot.Inside) << "round " << round << " at " << spot.Local.x << ", "
+                                                   << spot.Local.y << ", " << spot.Local.z;
+            EXPECT_EQ(inside("late"), spot.Inside) << "round " << round << " at " << spot.Local.x << ", "
+                                                  << spot.Local.y << ", " << spot.Local.z;
+            EXPECT_EQ(zoneLog->Count("stay:early") - staysBefore, spot.Inside ? 2 : 0) << "a stay on every step inside";
+            // Out of the way between spots, so each spot is a fresh entry.
+            for (SceneObject* b : {early, late}) b->GetTransform().SetPosition({30, 30, 0});
+            Frames(2);
+            EXPECT_FALSE(inside("early"));
+            EXPECT_FALSE(inside("late"));
+        }
+    EXPECT_EQ(early->GetComponent<HookRecorder>()->Count("start:"), 0) << "a trigger does not collide";
+}
+
 TEST_F(ContactTest, DeactivatedBodyEndsItsContactsDestroyedOneEndsSilently) {
     SceneObject* zone = StaticBox("zone", {0, 0, 0}, {4, 4, 4});
     zone->GetComponent<BoxCollider>()->SetIsTrigger(true);
