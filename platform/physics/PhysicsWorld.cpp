@@ -228,10 +228,45 @@ PhysicsWorld::PhysicsWorld() {
 // ----------------------------------------------------------------------------------------
 // Pair filter
 
+// Bullet asks the filter about every pair of overlapping bounds on every step, thousands of
+// times with many balls. What it needs is kept in the Bullet object's user indices, beside the
+// user pointer, so that the answer comes from one place in memory per object instead of four
+// (the object's flags, its shape, its record); RefreshFilterWord says what they hold.
+namespace {
+constexpr int FilterMagic = 0x5A000000, FilterMagicMask = static_cast<int>(0xFF000000u);
+constexpr int FilterEmpty = 1 << 0, FilterTrigger = 1 << 1, FilterHasBody = 1 << 2, FilterFixed = 1 << 3,
+              FilterBadLayer = 1 << 4;
+constexpr int FilterLayerShift = 8;
+} // namespace
+
+void PhysicsWorld::RefreshFilterWord(PhysicsObject& o) {
+    btRigidBody& rb = *o.Object;
+    int word = FilterMagic;
+    if (rb.getCollisionShape()->getShapeType() == EMPTY_SHAPE_PROXYTYPE) word |= FilterEmpty;
+    if (o.Trigger) word |= FilterTrigger;
+    if (o.Body != nullptr) word |= FilterHasBody;
+    if (rb.isStaticOrKinematicObject()) word |= FilterFixed;
+    if (o.Layer < 0 || o.Layer >= 32)
+        word |= FilterBadLayer;
+    else
+        word |= o.Layer << FilterLayerShift;
+    rb.setUserIndex(word);
+    // The body it moves with, to tell two pieces of one body apart cheaply; equal values are
+    // checked in full (two bodies can share the low bits of their addresses).
+    rb.setUserIndex2(static_cast<int>(reinterpret_cast<uintptr_t>(o.Body) >> 4));
+}
+
 bool PhysicsWorld::PairFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const {
     const auto* oa = static_cast<const btCollisionObject*>(a->m_clientObject);
     const auto* ob = static_cast<const btCollisionObject*>(b->m_clientObject);
-    return World->Meets(*oa, *ob);
+    const int wa = oa->getUserIndex(), wb = ob->getUserIndex();
+    if ((wa & FilterMagicMask) != FilterMagic || (wb & FilterMagicMask) != FilterMagic) return World->Meets(*oa, *ob);
+    if (((wa | wb) & FilterEmpty) != 0) return false;
+    if (((wa & wb) & FilterHasBody) != 0 && oa->getUserIndex2() == ob->getUserIndex2()) return World->Meets(*oa, *ob);
+    if (((wa | wb) & FilterBadLayer) != 0) return false;
+    if (!World->LayersMeet((wa >> FilterLayerShift) & 31, (wb >> FilterLayerShift) & 31)) return false;
+    if (((wa | wb) & FilterTrigger) != 0) return ((wa | wb) & FilterHasBody) != 0;
+    return ((wa & wb) & FilterFixed) == 0;
 }
 
 bool PhysicsWorld::Meets(const btCollisionObject& a, const btCollisionObject& b) const {
@@ -503,6 +538,7 @@ void PhysicsWorld::ApplyBodySettings(Rigidbody& b) {
     rb.setAngularVelocity(rb.getAngularVelocity() * rb.getAngularFactor());
 
     ApplyDamping(b, _stepLength);
+    RefreshFilterWord(*b._object); // its kinematic flag or shape may have changed
 
     if (b._detection == CollisionDetectionMode::Continuous && shape->getShapeType() != EMPTY_SHAPE_PROXYTYPE) {
         const float r = InnerRadius(*shape);
@@ -516,6 +552,7 @@ void PhysicsWorld::ApplyBodySettings(Rigidbody& b) {
 
 void PhysicsWorld::AddObject(PhysicsObject& o) {
     if (o.InWorld) return;
+    RefreshFilterWord(o);
     _world->addRigidBody(o.Object.get());
     o.InWorld = true;
 }

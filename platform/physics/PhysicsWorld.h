@@ -113,6 +113,8 @@ private:
     void AddObject(PhysicsObject& o);
     void RemoveObject(PhysicsObject& o);
     void Readd(PhysicsObject& o);
+    // What the pair filter reads of an object, brought up to date with its record, flags and shape.
+    static void RefreshFilterWord(PhysicsObject& o);
     void ApplyDamping(Rigidbody& b, float step);
     Rigidbody* FindBody(const Collider& c) const;
     void SyncBody(Rigidbody& b);
