@@ -84,7 +84,8 @@ private:
     bool _queued = false;
     bool _attached = false;
     bool _known = false;                   // in the world's id table (FindCollider finds it)
-    uint64_t _heardAt = 0;                 // the contact collection the two masks below are for
+    // The components versions of its object and its body's object the two masks below are for.
+    uint64_t _heardOwnVersion = 0, _heardBodyVersion = 0;
     uint32_t _heardSolid = 0;              // layers of others whose collisions a hook here hears
     uint32_t _heardTrigger = 0;            // layers of others whose overlaps a hook here hears
 };

@@ -922,8 +922,15 @@ Collider* PhysicsWorld::ColliderOf(const btCollisionObject* object, int childInd
 }
 
 bool PhysicsWorld::Hears(Collider& self, const Collider& other, bool trigger) {
-    if (self._heardAt != _collects) {
-        self._heardAt = _collects;
+    // Worked out again only when a component of its object or its body's object came or went,
+    // was asked to go, or changed what it hears (components versions never repeat).
+    const Rigidbody* body = self._body;
+    const SceneObject* bodyObject = body && &body->Object() != &self.Object() ? &body->Object() : nullptr;
+    const uint64_t ownVersion = self.Object().ComponentsVersion();
+    const uint64_t bodyVersion = bodyObject ? bodyObject->ComponentsVersion() : 0;
+    if (self._heardOwnVersion != ownVersion || self._heardBodyVersion != bodyVersion) {
+        self._heardOwnVersion = ownVersion;
+        self._heardBodyVersion = bodyVersion;
         self._heardSolid = 0;
         self._heardTrigger = 0;
         // Enabled or not: a component switched off and on again during a contact hears its end
@@ -940,13 +947,12 @@ bool PhysicsWorld::Hears(Collider& self, const Collider& other, bool trigger) {
             }
         };
         listen(self.Object());
-        if (const Rigidbody* body = self._body; body && &body->Object() != &self.Object()) listen(body->Object());
+        if (bodyObject) listen(*bodyObject);
     }
     return ((trigger ? self._heardTrigger : self._heardSolid) & Layers::Mask(other.Object().Layer())) != 0;
 }
 
 void PhysicsWorld::CollectContacts() {
-    ++_collects;
     _predictive.clear();
     const auto& predictive = _world->Predictive();
     for (int i = 0; i < predictive.size(); ++i) _predictive.push_back(predictive[i]);

@@ -170,7 +170,6 @@ private:
     Vector3 _gravity{0.f, -9.81f, 0.f};
     float _stepLength = 0.f;
     int64_t _steps = 0;
-    uint64_t _collects = 0;   // contact collections so far
     uint64_t _forgets = 0;    // colliders forgotten so far
     bool _autoSimulation = true;
     bool _stepping = false;

@@ -37,6 +37,13 @@ void Component::NoteMissingContactHook(ContactHook hook) {
     if (_missingContactHooks & bit) return;
     _missingContactHooks |= bit;
     MissingContactHooksByType()[std::type_index(typeid(*this))] |= bit;
+    if (_object != nullptr) _object->NoteComponentsChanged(); // it hears less now
+}
+
+void Component::SetContactLayers(uint32_t layers) {
+    if (layers == _contactLayers) return;
+    _contactLayers = layers;
+    if (_object != nullptr) _object->NoteComponentsChanged();
 }
 
 void Component::OnCollisionStart(const Collision&) { NoteMissingContactHook(ContactHook::CollisionStart); }
@@ -69,6 +76,7 @@ void Component::Destroy() {
         return;
     }
     _destroyRequested = true;
+    _object->NoteComponentsChanged(); // a component asked to go no longer counts as there
     Scene::QueueDestroy(this);
 }
 

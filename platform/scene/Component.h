@@ -57,7 +57,7 @@ public:
     // no hook on either side acts on; a pair some hook acts on still reaches every hook of
     // both sides. A copy keeps the mask.
     uint32_t ContactLayers() const { return _contactLayers; }
-    void SetContactLayers(uint32_t layers) { _contactLayers = layers; }
+    void SetContactLayers(uint32_t layers);
 
     // Copies the component for a copied object; components that cannot be copied
     // log an error and give nullptr. Use PLATFORM_CLONEABLE(Type) to allow it.

@@ -73,7 +73,7 @@ struct SceneCopier {
             cc->_enabled = c->_enabled;
             ctx.Add(c.get(), cc.get());
             copy->_components.push_back(cc);
-            ++copy->_componentsVersion;
+            copy->NoteComponentsChanged();
             comps.push_back(cc);
         }
         for (const auto& child : o._children) {
@@ -119,7 +119,7 @@ struct SceneCopier {
         }
         if (c->_created) c->OnDestroy();
         Scene::Unregister(c);
-        if (o && std::erase_if(o->_components, [c](const auto& p) { return p.get() == c; }) > 0) ++o->_componentsVersion;
+        if (o && std::erase_if(o->_components, [c](const auto& p) { return p.get() == c; }) > 0) o->NoteComponentsChanged();
     }
     static std::vector<std::shared_ptr<SceneObject>>& Children(SceneObject* o) { return o->_children; }
     static void ClearParent(SceneObject* o) { o->_parent = nullptr; }

@@ -10,6 +10,11 @@ SceneObject::SceneObject(Key, std::string name, bool isTemplate) : _name(std::mo
 
 SceneObject::~SceneObject() = default;
 
+uint64_t SceneObject::NewComponentsVersion() {
+    static uint64_t last = 0;
+    return ++last;
+}
+
 SceneObject* SceneObject::Create(std::string name, SceneObject* parent) {
     if (parent && parent->_isTemplate) return Scene::CreateTemplate(std::move(name), parent);
     auto object = std::make_shared<SceneObject>(Key{}, std::move(name), false);
@@ -100,7 +105,7 @@ void SceneObject::Attach(std::shared_ptr<Component> component) {
     c->_object = this;
     c->_missingContactHooks |= Component::KnownMissingContactHooks(*c);
     _components.push_back(std::move(component));
-    ++_componentsVersion;
+    NoteComponentsChanged();
     if (_isTemplate) return;
     Scene::Register(c);
     if (_activeInHierarchy && !_destroyRequested) {

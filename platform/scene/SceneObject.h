@@ -70,8 +70,12 @@ public:
     template <typename T> T* GetComponentInChildren(bool includeInactive = false) const;
     template <typename T> void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const;
     const std::vector<std::shared_ptr<Component>>& Components() const { return _components; }
-    // Grows whenever a component is added to or removed from the list above.
+    // Changes whenever a component is added to or removed from the list above, is asked to go,
+    // or changes which contacts it hears (its contact layers, a contact hook found missing).
+    // Never the same for two objects or two states of one, so a cache keyed by it cannot
+    // mistake a new object at a freed one's address for the old one.
     uint64_t ComponentsVersion() const { return _componentsVersion; }
+    void NoteComponentsChanged() { _componentsVersion = NewComponentsVersion(); }
 
     std::weak_ptr<void> LifeToken() { return weak_from_this(); }
 
@@ -95,7 +99,8 @@ private:
     std::string _name;
     Transform _transform{this};
     std::vector<std::shared_ptr<Component>> _components;
-    uint64_t _componentsVersion = 0;
+    static uint64_t NewComponentsVersion();
+    uint64_t _componentsVersion = NewComponentsVersion();
     std::vector<std::shared_ptr<SceneObject>> _children;
     SceneObject* _parent = nullptr;
     bool _activeSelf = true;
