@@ -25,7 +25,25 @@ const PhysicsObject* RecordOf(const btCollisionObject* object) {
     return object ? static_cast<const PhysicsObject*>(object->getUserPointer()) : nullptr;
 }
 
+// The pair filter's word of an object (see PhysicsWorld::RefreshFilterWord), read here for
+// the combine modes of its material.
+constexpr int FilterMagic = 0x5A000000, FilterMagicMask = static_cast<int>(0xFF000000u);
+constexpr int FilterEmpty = 1 << 0, FilterTrigger = 1 << 1, FilterHasBody = 1 << 2, FilterFixed = 1 << 3,
+              FilterBadLayer = 1 << 4;
+constexpr int FilterLayerShift = 8, FilterBounceShift = 16, FilterFrictionShift = 18;
+
+bool HasFilterWord(const btCollisionObject* o) { return (o->getUserIndex() & FilterMagicMask) == FilterMagic; }
+PhysicMaterialCombine ModeAt(const btCollisionObject* o, int shift) {
+    return static_cast<PhysicMaterialCombine>((o->getUserIndex() >> shift) & 3);
+}
+
+// Called by Bullet for every new contact point: the object's own friction and bounce (its
+// material's) and the modes in its filter word sit together, so the record is not read.
 btScalar CombineBounce(const btCollisionObject* a, const btCollisionObject* b) {
+    if (HasFilterWord(a) && HasFilterWord(b))
+        return std::clamp(PhysicMaterial::Combine(a->getRestitution(), b->getRestitution(), ModeAt(a, FilterBounceShift),
+                                                  ModeAt(b, FilterBounceShift)),
+                          0.f, 1.f);
     const PhysicsObject* ra = RecordOf(a);
     const PhysicsObject* rb = RecordOf(b);
     if (!ra || !rb) return a->getRestitution() * b->getRestitution();
@@ -35,6 +53,10 @@ btScalar CombineBounce(const btCollisionObject* a, const btCollisionObject* b) {
 }
 
 btScalar CombineFriction(const btCollisionObject* a, const btCollisionObject* b) {
+    if (HasFilterWord(a) && HasFilterWord(b))
+        return std::clamp(PhysicMaterial::Combine(a->getFriction(), b->getFriction(), ModeAt(a, FilterFrictionShift),
+                                                  ModeAt(b, FilterFrictionShift)),
+                          0.f, 10.f);
     const PhysicsObject* ra = RecordOf(a);
     const PhysicsObject* rb = RecordOf(b);
     if (!ra || !rb) return a->getFriction() * b->getFriction();
@@ -231,13 +253,8 @@ PhysicsWorld::PhysicsWorld() {
 // Bullet asks the filter about every pair of overlapping bounds on every step, thousands of
 // times with many balls. What it needs is kept in the Bullet object's user indices, beside the
 // user pointer, so that the answer comes from one place in memory per object instead of four
-// (the object's flags, its shape, its record); RefreshFilterWord says what they hold.
-namespace {
-constexpr int FilterMagic = 0x5A000000, FilterMagicMask = static_cast<int>(0xFF000000u);
-constexpr int FilterEmpty = 1 << 0, FilterTrigger = 1 << 1, FilterHasBody = 1 << 2, FilterFixed = 1 << 3,
-              FilterBadLayer = 1 << 4;
-constexpr int FilterLayerShift = 8;
-} // namespace
+// (the object's flags, its shape, its record); RefreshFilterWord says what they hold. The word
+// also carries the material's combine modes, for the friction and bounce callbacks.
 
 void PhysicsWorld::RefreshFilterWord(PhysicsObject& o) {
     btRigidBody& rb = *o.Object;
@@ -250,6 +267,8 @@ void PhysicsWorld::RefreshFilterWord(PhysicsObject& o) {
         word |= FilterBadLayer;
     else
         word |= o.Layer << FilterLayerShift;
+    word |= static_cast<int>(o.Material.BounceCombine) << FilterBounceShift;
+    word |= static_cast<int>(o.Material.FrictionCombine) << FilterFrictionShift;
     rb.setUserIndex(word);
     // The body it moves with, to tell two pieces of one body apart cheaply; equal values are
     // checked in full (two bodies can share the low bits of their addresses).
