@@ -2,10 +2,12 @@
 // hooks, tweens, the null renderer) against raw Bullet stepping the same number of spheres in
 // the same run, in two scenes: a copy of the map itself (its solid pieces as the map built
 // them, spheres of the game ball's size, gravity, drag, materials and continuous detection as
-// the game sets them) and the peg field of bench/physics (small balls, few contacts). The raw
-// worlds take as many fixed steps as the game frame did. Balls that are ground or leave the
-// map are replaced between frames, outside the timing, so the count stays constant. Also
-// counts operator new during the timed game frames.
+// the game sets them, and its grinder grinding the balls that touch it as the game's does, so
+// the balls gather and touch as in the game) and the peg field of bench/physics (small balls,
+// few contacts). The raw worlds take as many fixed steps as the game frame did. Balls that are
+// ground or leave the map are replaced between frames, outside the timing, so the count stays
+// constant. Also counts operator new during the timed game frames, and reports what both map
+// worlds are doing (moving balls, their speed, touching pairs) to show they match.
 //
 // The second case plays the second map with its field pieces (plinko rows, bricks, obstacles)
 // as the game builds them, side by side with the same map whose pieces are plain colliders: a
@@ -39,6 +41,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "app/GameScene.h"
@@ -60,6 +63,7 @@
 #include "platform/time/Time.h"
 #include "playfield/balls/NumboController.h"
 #include "playfield/balls/NumboControllerBase.h"
+#include "playfield/balls/NumboLinks.h"
 #include "playfield/balls/NumboVisual.h"
 #include "playfield/balls/NumboManager.h"
 #include "bench/playfield/HeadlessGame.h"
@@ -176,11 +180,22 @@ float DampingFor(float drag, float step) {
     return static_cast<float>(std::clamp(d, 0.0, 1.0));
 }
 
-// The map's solid pieces: static colliders (no body above them) that are no triggers. The
-// grinders are left out: a ball that meets one leaves the game, and a raw ball falls on out of
-// the field instead.
+// Where a ground ball is carried, as the game's ball does it: 2 units into the grinder's edge.
+btVector3 GrindTravel(GrinderSide side) {
+    switch (side) {
+    case GrinderSide::Top: return btVector3(0.f, 2.f, 0.f);
+    case GrinderSide::Right: return btVector3(2.f, 0.f, 0.f);
+    case GrinderSide::Left: return btVector3(-2.f, 0.f, 0.f);
+    case GrinderSide::Bottom: break;
+    }
+    return btVector3(0.f, -2.f, 0.f);
+}
+
+// The map's solid pieces: static colliders (no body above them) that are no triggers. A
+// grinder is copied as a grinder box: the raw balls that touch it are ground as the game's
+// are, made kinematic and carried into it for the same time, and then put back.
 void CopySolidPieces(const Platform::SceneObject& object, RawBulletWorld& world, int& pieces) {
-    if (!object.ActiveSelf() || object.Layer() == TagsAndLayers::GrinderLayerIndex()) return;
+    if (!object.ActiveSelf()) return;
     if (object.GetComponentInParent<Platform::Rigidbody>() != nullptr) return;
     const Platform::Transform& t = object.GetTransform();
     const Platform::Vector3 p = t.Position();
@@ -193,9 +208,14 @@ void CopySolidPieces(const Platform::SceneObject& object, RawBulletWorld& world,
     if (const auto* box = object.GetComponent<Platform::BoxCollider>();
         box != nullptr && box->IsActiveAndEnabled() && !box->IsTrigger()) {
         const Platform::Vector3 size = box->Size();
-        world.AddStaticBox(btVector3(0.5f * size.x * std::fabs(scale.x), 0.5f * size.y * std::fabs(scale.y),
-                                     0.5f * size.z * std::fabs(scale.z)),
-                           at);
+        const btVector3 half(0.5f * size.x * std::fabs(scale.x), 0.5f * size.y * std::fabs(scale.y),
+                             0.5f * size.z * std::fabs(scale.z));
+        NumboGrinderHit grinder;
+        if (object.Layer() == TagsAndLayers::GrinderLayerIndex() &&
+            NumboLinks::FindGrinder(const_cast<Platform::SceneObject&>(object), grinder))
+            world.AddGrinderBox(half, at, GrindTravel(grinder.Side), NumboControllerBase::GrindSeconds);
+        else
+            world.AddStaticBox(half, at);
         ++pieces;
     }
     if (const auto* sphere = object.GetComponent<Platform::SphereCollider>();
@@ -243,7 +263,40 @@ struct RawMapScene {
         const auto spot = [&spots](int i) { return spots[static_cast<size_t>(i)]; };
         World.AddBalls(count, ball, spot, spot);
     }
-    int Recycle() { return World.Recycle(Field.XMin(), Field.YMin(), Field.XMax(), Field.YMax()); }
+    // Outside the timing, once a frame: the grinders' work, then balls gone from the field.
+    int Recycle() {
+        return World.Grind(static_cast<float>(FrameSeconds)) +
+               World.Recycle(Field.XMin(), Field.YMin(), Field.XMax(), Field.YMax());
+    }
+};
+
+// What a world is doing, summed over frames (outside the timing): how many bodies the
+// simulation moves, how fast, and how many pairs touch with a response (the solver's work).
+// Read from both worlds, it shows the raw copy doing the game's physical work.
+struct WorldLoad {
+    double Frames = 0, Moving = 0, Speed = 0, Contacts = 0;
+    void Take(btDiscreteDynamicsWorld& world) {
+        Frames += 1;
+        const btCollisionObjectArray& objects = world.getCollisionObjectArray();
+        for (int i = 0; i < objects.size(); ++i) {
+            const btRigidBody* body = btRigidBody::upcast(objects[i]);
+            if (body == nullptr || body->isStaticOrKinematicObject()) continue;
+            Moving += 1;
+            Speed += body->getLinearVelocity().length();
+        }
+        btDispatcher& dispatcher = *world.getDispatcher();
+        for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
+            const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+            if (m->getNumContacts() > 0 && m->getBody0()->hasContactResponse() && m->getBody1()->hasContactResponse())
+                Contacts += 1;
+        }
+    }
+    void Report(benchmark::State& state, const std::string& prefix) const {
+        if (Frames <= 0) return;
+        state.counters[prefix + "_moving"] = Moving / Frames;
+        state.counters[prefix + "_speed"] = Moving > 0 ? Speed / Moving : 0.0;
+        state.counters[prefix + "_contacts"] = Contacts / Frames;
+    }
 };
 
 void BM_GameFrameVsRawStep(benchmark::State& state) {
@@ -271,6 +324,7 @@ void BM_GameFrameVsRawStep(benchmark::State& state) {
     }
     using Clock = std::chrono::steady_clock;
     double gameSeconds = 0, rawSeconds = 0, pegSeconds = 0, gameCpu = 0, rawCpu = 0;
+    WorldLoad gameLoad, rawLoad;
     int64_t frames = 0, news = 0, physicsSteps = 0, liveSum = 0, respawned = 0, rawRespawned = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -296,6 +350,8 @@ void BM_GameFrameVsRawStep(benchmark::State& state) {
         pegs.Step(fixed, steps);
         const auto t4 = Clock::now();
         state.PauseTiming();
+        gameLoad.Take(Platform::PhysicsWorld::Get().Bullet());
+        rawLoad.Take(raw.World.World());
         rawRespawned += raw.Recycle();
         pegs.RecyclePegField();
         state.ResumeTiming();
@@ -323,6 +379,8 @@ void BM_GameFrameVsRawStep(benchmark::State& state) {
     state.counters["game_resting_share"] = game.RestingShare();
     state.counters["raw_manifolds"] = raw.World.Manifolds();
     state.counters["raw_pieces"] = raw.Pieces;
+    gameLoad.Report(state, "game");
+    rawLoad.Report(state, "raw");
     const Platform::Rect& r = game.Manager->SafeRectConstraint();
     state.SetLabel("map " + std::to_string(r.width) + " x " + std::to_string(r.height));
 }

@@ -2,7 +2,9 @@
 // RawBulletWorld: a Bullet world driven directly, without the engine layer, as the yardstick
 // of the benchmarks: static boxes and spheres, and balls that move in the z = 0 plane without
 // turning, stepped by fixed steps; balls that leave a rectangle go back to their start spot
-// (the caller does that outside its timing). Bullet multiplies the two sides' materials,
+// (the caller does that outside its timing). A grinder box takes the balls that touch it as
+// the game's grinder does: the ball stops being moved by the simulation, is carried into the
+// grinder and then goes back to its spot (also outside the timing). Bullet multiplies the two sides' materials,
 // so every body carries the square root of the combined value. Also builds the peg field shared
 // by the physics and playfield benchmarks: balls falling through rows of pegs between walls.
 #include <btBulletDynamicsCommon.h>
@@ -32,13 +34,20 @@ public:
     void SetSurface(float bounce, float friction);
     void AddStaticBox(const btVector3& halfExtents, const btTransform& at);
     void AddStaticSphere(float radius, const btVector3& at);
+    // A static box that grinds the balls touching it: each is made kinematic and carried by
+    // travel over seconds (the game's bouncing ease), then goes back to its spot.
+    void AddGrinderBox(const btVector3& halfExtents, const btTransform& at, const btVector3& travel, float seconds);
     // count balls, ball i at start(i); Recycle puts it back at respawn(i).
     void AddBalls(int count, const BallSettings& settings, const std::function<btVector3(int)>& start,
                   const std::function<btVector3(int)>& respawn);
 
     void Step(float step, int count = 1);
     // Balls whose centre is outside [xMin, xMax] x [yMin, yMax] go back to their spot at rest.
+    // Grinding balls are left alone.
     int Recycle(float xMin, float yMin, float xMax, float yMax);
+    // Balls that touched a grinder since the last call start their grind; grinding balls move
+    // on by seconds, and those done go back to their spot. Returns how many went back.
+    int Grind(float seconds);
     int Manifolds() const { return _dispatcher->getNumManifolds(); }
     int BallCount() const { return static_cast<int>(_balls.size()); }
     btDiscreteDynamicsWorld& World() { return *_world; }
@@ -73,4 +82,18 @@ private:
     std::vector<std::unique_ptr<btRigidBody>> _statics;
     std::vector<std::unique_ptr<btRigidBody>> _balls;
     std::vector<btVector3> _spots;
+    struct GrinderPiece {
+        const btCollisionObject* Object;
+        btVector3 Travel;
+        float Seconds;
+    };
+    std::vector<GrinderPiece> _grinders;
+    struct GrindState {
+        float Elapsed = -1.f; // below 0: not grinding
+        size_t By = 0;        // the grinder's place in _grinders
+        btVector3 Start{0, 0, 0};
+    };
+    std::vector<GrindState> _grinds;
+    btVector3 _ballInertia{0, 0, 0};
+    void Respawn(size_t ball);
 };
