@@ -90,7 +90,7 @@ void Magnet::OnCloned(const CloneContext& context) {
 
 Magnet* Magnet::Create(const Ref<CameraController>& cameraController) {
     SceneObject* root = SceneObject::Create("Magnet");
-    root->GetTransform().SetPosition({0.f, ParkingDepth, 0.f});
+    root->GetTransform().SetPosition(ParkingPlace());
     auto* magnet = root->AddComponent<Magnet>();
     magnet->cameraController = cameraController;
 
@@ -300,7 +300,9 @@ void Magnet::OnPhysicsStep() {
 // missing ones went out.
 void Magnet::ScanEffectArea() {
     _now.clear();
-    if (effectRadius > 0.f) {
+    // Still at its parking place (below every map, where no ball goes) there is nothing to
+    // find, and the query would bring every body of the world up to date for nothing.
+    if (effectRadius > 0.f && GetTransform().Position() != ParkingPlace()) {
         const int found = Physics::OverlapSphereNonAlloc(GetTransform().Position(), effectRadius, _hits.data(),
                                                          QueryCapacity, BallLayers(), QueryTriggers::Collide);
         for (int i = 0; i < found; ++i) {

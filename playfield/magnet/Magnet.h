@@ -59,6 +59,7 @@ public:
     static constexpr int QueryCapacity = 256;
     // Where the magnet waits until it is first shown: below every map, where no ball goes.
     static constexpr float ParkingDepth = -60.f;
+    static Platform::Vector3 ParkingPlace() { return {0.f, ParkingDepth, 0.f}; }
 
     // --- Set in the scene.
     float effectRadius = 5.f;
