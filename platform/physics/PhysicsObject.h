@@ -23,6 +23,7 @@ struct PhysicsObject final : public btMotionState {
     void getWorldTransform(btTransform& transform) const override { transform = Target; }
     void setWorldTransform(const btTransform&) override {}
 
+    std::unique_ptr<btRigidBody> Object; // first: read on every step, with the fields below
     Role Kind;
     Rigidbody* Body = nullptr;    // the body it moves with (Body, Attached)
     Collider* Single = nullptr;   // its one collider (Attached, Static, or a one-collider Body)
@@ -31,7 +32,6 @@ struct PhysicsObject final : public btMotionState {
     bool InWorld = false;
     PhysicMaterial Material;
     btTransform Target;           // where a kinematic object goes in the next step
-    std::unique_ptr<btRigidBody> Object;
 };
 
 } // namespace Platform

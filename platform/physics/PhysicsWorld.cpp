@@ -776,22 +776,27 @@ void PhysicsWorld::Sync() {
             if (c->_own) Readd(*c->_own);
     }
     ProcessQueues();
-    for (size_t i = 0; i < _bodies.size(); ++i) SyncBody(*_bodies[i]);
-    for (size_t i = 0; i < _colliders.size(); ++i) SyncCollider(*_colliders[i]);
+    const uint64_t layerChanges = SceneObject::LayerChanges();
+    const bool layers = layerChanges != _syncedLayerChanges;
+    _syncedLayerChanges = layerChanges;
+    for (size_t i = 0; i < _bodies.size(); ++i) SyncBody(*_bodies[i], layers);
+    for (size_t i = 0; i < _colliders.size(); ++i) SyncCollider(*_colliders[i], layers);
     ProcessQueues(); // colliders that moved to another body
     for (size_t i = 0; i < _reshaped.size(); ++i) FinishReshape(*_reshaped[i]);
     _reshaped.clear();
     _syncing = false;
 }
 
-void PhysicsWorld::SyncBody(Rigidbody& b) {
+void PhysicsWorld::SyncBody(Rigidbody& b, bool layers) {
     if (!b._inWorld) return;
     PhysicsObject& o = *b._object;
     btRigidBody& rb = *o.Object;
-    const int layer = b.Object().Layer();
-    if (layer != o.Layer) {
-        o.Layer = layer;
-        Readd(o);
+    if (layers) {
+        const int layer = b.Object().Layer();
+        if (layer != o.Layer) {
+            o.Layer = layer;
+            Readd(o);
+        }
     }
     const Transform& t = b.GetTransform();
     const uint64_t version = t.Version();
@@ -810,10 +815,10 @@ void PhysicsWorld::SyncBody(Rigidbody& b) {
     _world->updateSingleAabb(&rb);
 }
 
-void PhysicsWorld::SyncCollider(Collider& c) {
+void PhysicsWorld::SyncCollider(Collider& c, bool layers) {
     if (!c._attached) return;
     PhysicsObject* own = c._own.get();
-    if (own) {
+    if (own && layers) {
         const int layer = c.Object().Layer();
         if (layer != own->Layer) {
             own->Layer = layer;

@@ -117,8 +117,9 @@ private:
     static void RefreshFilterWord(PhysicsObject& o);
     void ApplyDamping(Rigidbody& b, float step);
     Rigidbody* FindBody(const Collider& c) const;
-    void SyncBody(Rigidbody& b);
-    void SyncCollider(Collider& c);
+    // layers: whether any object's layer may have changed since the last sync.
+    void SyncBody(Rigidbody& b, bool layers);
+    void SyncCollider(Collider& c, bool layers);
     void WriteBack();
     void CollectContacts();
     // Whether a hook on self's object (or its body's) hears contacts with other.
@@ -167,6 +168,7 @@ private:
 
     std::array<uint32_t, 32> _matrix{};
     bool _matrixChanged = false;
+    uint64_t _syncedLayerChanges = 0; // SceneObject::LayerChanges() at the last sync
     Vector3 _gravity{0.f, -9.81f, 0.f};
     float _stepLength = 0.f;
     int64_t _steps = 0;

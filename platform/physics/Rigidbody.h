@@ -124,6 +124,14 @@ private:
     void EnsureObject();
     void MoveTo(const Vector3& position, const Quaternion& rotation, bool sweep);
 
+    // World state (never copied); what every physics step reads first, beside the settings.
+    std::unique_ptr<PhysicsObject> _object;
+    bool _inWorld = false;
+    bool _wasActive = false;
+    bool _queued = false;
+    bool _reshapeQueued = false;
+    uint64_t _syncedVersion = 0;
+
     float _mass = 1.f;
     float _drag = 0.f;
     float _angularDrag = 0.05f;
@@ -132,18 +140,11 @@ private:
     RigidbodyConstraints _constraints = RigidbodyConstraints::None;
     CollisionDetectionMode _detection = CollisionDetectionMode::Discrete;
 
-    // World state (never copied).
-    std::unique_ptr<PhysicsObject> _object;
     std::unique_ptr<btCompoundShape> _compound; // when the shape is more than one plain collider
     std::vector<Collider*> _solids;       // children of the compound shape, in order
     std::vector<Collider*> _attachedOwn;  // colliders with their own object moving with the body
     std::vector<Collider*> _allColliders;
     int _registryIndex = -1;
-    bool _queued = false;
-    bool _inWorld = false;
-    bool _wasActive = false;
-    bool _reshapeQueued = false;
-    uint64_t _syncedVersion = 0;
     float _dampedStep = -1.f;
     Vector3 _previousVelocity;
 };

@@ -361,23 +361,25 @@ void RunHookList(int hook, Call call) {
 
 } // namespace
 
+bool Scene::LiveForHooks(const Component& c) { return c._started && !c._destroyRequested && c._enabledCalled; }
+
 void Scene::DispatchPhysicsStep() {
     RunPendingStarts();
     RunHookList(HookPhysicsStep, [](Component* c) {
-        if (c->_started && !c->_destroyRequested && c->IsActiveAndEnabled()) c->OnPhysicsStep();
+        if (LiveForHooks(*c)) c->OnPhysicsStep();
     });
 }
 
 void Scene::DispatchFrame() {
     RunPendingStarts();
     RunHookList(HookFrame, [](Component* c) {
-        if (c->_started && !c->_destroyRequested && c->IsActiveAndEnabled()) c->OnFrame();
+        if (LiveForHooks(*c)) c->OnFrame();
     });
 }
 
 void Scene::DispatchLateFrame() {
     RunHookList(HookLateFrame, [](Component* c) {
-        if (c->_started && !c->_destroyRequested && c->IsActiveAndEnabled()) c->OnLateFrame();
+        if (LiveForHooks(*c)) c->OnLateFrame();
     });
 }
 

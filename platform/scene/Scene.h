@@ -70,6 +70,10 @@ private:
     // dropped from; one disabled leaves them.
     static void HooksOn(Component* c);
     static void HooksOff(Component* c);
+    // Whether a component on a hook list is called now: it has started and is not going. Its
+    // OnEnable having run and its OnDisable not says it is enabled on an object active in the
+    // hierarchy (going inactive or disabled calls OnDisable at once): read on it alone.
+    static bool LiveForHooks(const Component& c);
     static void CompactHooks();
     static void Register(Component* c);
     static void Unregister(Component* c);

@@ -6,7 +6,7 @@
 
 namespace Platform {
 
-SceneObject::SceneObject(Key, std::string name, bool isTemplate) : _name(std::move(name)), _isTemplate(isTemplate) {}
+SceneObject::SceneObject(Key, std::string name, bool isTemplate) : _isTemplate(isTemplate), _name(std::move(name)) {}
 
 SceneObject::~SceneObject() = default;
 
@@ -126,7 +126,9 @@ void SceneObject::SetLayer(int layer) {
         Log::Error("Bad layer " + std::to_string(layer) + " for " + _name);
         return;
     }
+    if (_layer == layer) return;
     _layer = layer;
+    ++s_layerChanges;
 }
 
 void SceneObject::SetLayerRecursively(int layer) {

@@ -39,6 +39,9 @@ public:
 
     int Layer() const { return _layer; }
     void SetLayer(int layer);
+    // Grows every time any object gets another layer (the physics world looks at its objects'
+    // layers only when it has moved).
+    static uint64_t LayerChanges() { return s_layerChanges; }
     void SetLayerRecursively(int layer);
     const std::string& Tag() const { return _tag; }
     void SetTag(std::string tag) { _tag = std::move(tag); }
@@ -96,19 +99,22 @@ private:
     void ActivateComponents();
     void DeactivateComponents();
 
-    std::string _name;
-    Transform _transform{this};
-    std::vector<std::shared_ptr<Component>> _components;
-    static uint64_t NewComponentsVersion();
-    uint64_t _componentsVersion = NewComponentsVersion();
-    std::vector<std::shared_ptr<SceneObject>> _children;
-    SceneObject* _parent = nullptr;
+    // What every frame reads comes first: the flags and the layer share the object's first
+    // cache line with the transform's versions, its world placement fills the second.
     bool _activeSelf = true;
     bool _activeInHierarchy = false;
     bool _isTemplate = false;
     bool _destroyRequested = false;
     int _layer = 0;
+    Transform _transform{this};
+    SceneObject* _parent = nullptr;
     mutable int _uiCacheSlot = -1; // the interface's look-up of this object's components; -1: none yet
+    std::vector<std::shared_ptr<Component>> _components;
+    static uint64_t NewComponentsVersion();
+    static inline uint64_t s_layerChanges = 0;
+    uint64_t _componentsVersion = NewComponentsVersion();
+    std::vector<std::shared_ptr<SceneObject>> _children;
+    std::string _name;
     std::string _tag = "Untagged";
 };
 

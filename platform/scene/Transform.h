@@ -95,15 +95,17 @@ private:
     static inline uint64_t s_clock = 0;
     static inline uint64_t s_parentChanges = 0;
 
+    // Placed for the reads of every frame: the versions first (inside its scene object on one
+    // cache line with the object's flags and layer), then the world placement on the next.
     SceneObject* _owner;
+    uint64_t _stamp = ++s_clock;       // clock at the last change of this transform's own values
+    mutable uint64_t _checkedAt = 0;
+    mutable uint64_t _version = 0;     // newest stamp of this and its parents, as of _checkedAt
+    mutable uint64_t _worldVersion = 0; // version _world was worked out for
+    mutable Matrix4x4 _world;
     Vector3 _localPosition;
     Quaternion _localRotation;
     Vector3 _localScale = Vector3::One();
-    uint64_t _stamp = ++s_clock;       // clock at the last change of this transform's own values
-    mutable uint64_t _version = 0;     // newest stamp of this and its parents, as of _checkedAt
-    mutable uint64_t _checkedAt = 0;
-    mutable uint64_t _worldVersion = 0; // version _world was worked out for
-    mutable Matrix4x4 _world;
 };
 
 } // namespace Platform

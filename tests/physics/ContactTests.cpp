@@ -82,6 +82,13 @@ TEST_F(ContactTest, LayerMatrixFiltersPairs) {
     EXPECT_EQ(log->Count("start:lowFloor"), 1);
     (void)lowFloor;
 
+    // So does a static collider's: the floor on the Default layer holds a Ball-layer ball.
+    ghostFloor->SetLayer(0);
+    SceneObject* third = Ball("third", {-3, 2, 0});
+    third->SetLayer(ballLayer);
+    Frames(60);
+    EXPECT_NEAR(third->GetTransform().Position().y, 0.5f, 0.05f) << "lands on the floor moved to another layer";
+
     // A missing layer name is -1 with an error line, and its mask is empty (no shift by -1).
     LogCapture capture;
     const int missing = Layers::IndexOf("NoSuchLayer");
