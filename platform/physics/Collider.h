@@ -68,26 +68,27 @@ private:
     friend class PhysicsWorld;
 
     bool _isTrigger = false;
-    PhysicMaterial _material;
 
-    // World state (never copied).
-    std::unique_ptr<btCollisionShape> _shape;
-    std::unique_ptr<PhysicsObject> _own;   // own Bullet object (static, trigger, concave on a body)
-    Rigidbody* _body = nullptr;
-    int _childIndex = -1;                  // in the body's compound
-    int _registryIndex = -1;               // in the world's list of enabled colliders
-    uint64_t _id = 0;
-    uint64_t _syncedVersion = 0;
-    Vector3 _appliedScale;                 // lossy scale the shape was sized for
-    Vector3 _localPosition;                // compound child placement in body space
-    Quaternion _localRotation;
+    // World state (never copied); what every step's sync and contacts read comes first.
     bool _queued = false;
     bool _attached = false;
     bool _known = false;                   // in the world's id table (FindCollider finds it)
+    int _childIndex = -1;                  // in the body's compound
+    std::unique_ptr<btCollisionShape> _shape; // before _own: the object goes first
+    std::unique_ptr<PhysicsObject> _own;   // own Bullet object (static, trigger, concave on a body)
+    Rigidbody* _body = nullptr;
+    uint64_t _syncedVersion = 0;
+    uint64_t _id = 0;
     // The components versions of its object and its body's object the two masks below are for.
     uint64_t _heardOwnVersion = 0, _heardBodyVersion = 0;
     uint32_t _heardSolid = 0;              // layers of others whose collisions a hook here hears
     uint32_t _heardTrigger = 0;            // layers of others whose overlaps a hook here hears
+    int _registryIndex = -1;               // in the world's list of enabled colliders
+    Vector3 _appliedScale;                 // lossy scale the shape was sized for
+    Vector3 _localPosition;                // compound child placement in body space
+    Quaternion _localRotation;
+
+    PhysicMaterial _material;
 };
 
 } // namespace Platform

@@ -54,8 +54,6 @@ public:
 
     // --- Set in the template.
     Platform::Ref<Platform::Rigidbody> numboRigidBody;
-    Platform::Ref<Platform::SceneObject> visualParent;
-    std::shared_ptr<Platform::Material> negativeMaterial;
 
     // --- State.
     bool CompletelyIgnoreCollision = false;
@@ -65,6 +63,25 @@ public:
     bool RestNudgeEnabled = true;
     float Number = 0.f;
     float PlinkoMultiplier = 1.f;
+
+protected:
+    // What the ball's frame and physics-step hooks read on every ball, kept together with the
+    // body's handle and the flags above, near the start of the object.
+    bool _destroyRaised = false;
+    bool _counting = false;  // the count-up of a hit (advanced by CountUpStep on the ball's frames)
+    bool _grinding = false;  // grinding (advanced by GrindStep on the ball's frames)
+    float _inactiveCollisionDurationTimer = 0.f;
+    float _completelyIgnoreCollisionTimer = 0.f;
+    float _restTimer = 0.f;
+    float _initialPosZ = 0.f;
+    Platform::Rect _boundary;
+
+public:
+    // --- Set in the template.
+    Platform::Ref<Platform::SceneObject> visualParent;
+    std::shared_ptr<Platform::Material> negativeMaterial;
+
+    // --- State.
     // Sockets (their components) whose bumper already cloned this ball.
     std::vector<Platform::Ref<Platform::Component>> CollidedSlotControllers;
 
@@ -154,7 +171,6 @@ protected:
 
     std::shared_ptr<Platform::Material> _numberDefaultMaterial;
     bool _isMoneyAdded = false;
-    bool _destroyRaised = false;
     Platform::TweenHandle _onBumperCollisionSequence;
     Platform::SequenceHandle _dragSequence;
     Platform::SequenceHandle _delayedCloneCall;
@@ -162,20 +178,11 @@ protected:
     float _numboMinScale = 0.75f;
     float _numboMaxScale = 3.f;
     float _numboScaleExtraction = 0.05f;
-    float _inactiveCollisionDurationTimer = 0.f;
-    float _completelyIgnoreCollisionTimer = 0.f;
-    float _restTimer = 0.f;
-    // The count-up of a hit (advanced by CountUpStep on the ball's frames).
-    bool _counting = false;
     float _countElapsed = 0.f;
-    // Grinding (advanced by GrindStep on the ball's frames).
-    bool _grinding = false;
     bool _grindSplashed = false;
     float _grindElapsed = 0.f;
     Platform::Vector3 _grindStart, _grindTarget, _grindSplash;
     Platform::Ref<Platform::Component> _grinder;
-    float _initialPosZ = 0.f;
-    Platform::Rect _boundary;
     // Count-up and count-down state (read by the tween callbacks).
     GrinderSide _grindSide = GrinderSide::Bottom;
     float _countFactor = 0.f;
