@@ -325,6 +325,7 @@ void BM_GameFrameVsRawStep(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
     double gameSeconds = 0, rawSeconds = 0, pegSeconds = 0, gameCpu = 0, rawCpu = 0;
     WorldLoad gameLoad, rawLoad;
+    const double bullet0 = Platform::PhysicsWorld::Get().BulletSeconds();
     int64_t frames = 0, news = 0, physicsSteps = 0, liveSum = 0, respawned = 0, rawRespawned = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -380,6 +381,8 @@ void BM_GameFrameVsRawStep(benchmark::State& state) {
     state.counters["raw_manifolds"] = raw.World.Manifolds();
     state.counters["raw_pieces"] = raw.Pieces;
     gameLoad.Report(state, "game");
+    // Bullet's own stepping inside the game frames: the rest of game_ms is the game's.
+    state.counters["game_bullet_ms"] = (Platform::PhysicsWorld::Get().BulletSeconds() - bullet0) / n * 1e3;
     rawLoad.Report(state, "raw");
     const Platform::Rect& r = game.Manager->SafeRectConstraint();
     state.SetLabel("map " + std::to_string(r.width) + " x " + std::to_string(r.height));

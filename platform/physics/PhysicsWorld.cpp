@@ -8,6 +8,7 @@
 #include <BulletCollision/NarrowPhaseCollision/btVoronoiSimplexSolver.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "platform/log/Log.h"
@@ -923,7 +924,9 @@ void PhysicsWorld::Step(float seconds) {
     }
     for (Rigidbody* b : _bodies)
         if (b->_inWorld && !b->_isKinematic) b->_previousVelocity = FromBullet(b->_object->Object->getLinearVelocity());
+    const auto bulletStart = std::chrono::steady_clock::now();
     _world->stepSimulation(seconds, 0, seconds);
+    _bulletSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - bulletStart).count();
     for (Rigidbody* b : _bodies)
         if (b->_inWorld && b->_isKinematic) b->_previousVelocity = FromBullet(b->_object->Object->getLinearVelocity());
     WriteBack();

@@ -56,6 +56,9 @@ public:
     void SyncForQuery();
     void Step(float seconds);
     int64_t StepCount() const { return _steps; }
+    // Wall-clock seconds spent inside Bullet's own stepping, over all steps: what the world's
+    // bookkeeping around it costs is the rest of Step (the benchmarks report both).
+    double BulletSeconds() const { return _bulletSeconds; }
     // Contact pairs a hook hears, as tracked at the last step (the others build no events).
     size_t TrackedPairCount() const { return _previousPairs.size(); }
     bool AutoSimulation() const { return _autoSimulation; }
@@ -172,6 +175,7 @@ private:
     Vector3 _gravity{0.f, -9.81f, 0.f};
     float _stepLength = 0.f;
     int64_t _steps = 0;
+    double _bulletSeconds = 0.0;
     uint64_t _forgets = 0;    // colliders forgotten so far
     bool _autoSimulation = true;
     bool _stepping = false;
