@@ -107,12 +107,14 @@ private:
     bool _destroyRequested = false;
     int _layer = 0;
     Transform _transform{this};
-    SceneObject* _parent = nullptr;
-    mutable int _uiCacheSlot = -1; // the interface's look-up of this object's components; -1: none yet
-    std::vector<std::shared_ptr<Component>> _components;
+    // Then, on the line after the world placement, beside the transform's local values: what
+    // a change of the world placement and the physics contacts read.
     static uint64_t NewComponentsVersion();
     static inline uint64_t s_layerChanges = 0;
     uint64_t _componentsVersion = NewComponentsVersion();
+    SceneObject* _parent = nullptr;
+    mutable int _uiCacheSlot = -1; // the interface's look-up of this object's components; -1: none yet
+    std::vector<std::shared_ptr<Component>> _components;
     std::vector<std::shared_ptr<SceneObject>> _children;
     std::string _name;
     std::string _tag = "Untagged";
