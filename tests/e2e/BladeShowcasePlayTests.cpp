@@ -27,6 +27,8 @@ TEST(BladeShowcasePlay, BallsAreCutAndTheirParticlesDropStacksOnThePixelGrinder)
     EXPECT_TRUE(blade->IsSpinning());
 
     bool sawBurst = false;
+    // When the first particles land depends on the run's random draws (mostly about 20 seconds
+    // of game time, now and then about 45): up to 90 seconds, as the blade screenshot waits.
     const bool dropped = GameSession::RunUntil(
         [&sawBurst] {
             for (ParticleSystem* ps : Scene::FindComponents<ParticleSystem>())
@@ -34,7 +36,7 @@ TEST(BladeShowcasePlay, BallsAreCutAndTheirParticlesDropStacksOnThePixelGrinder)
             auto* grinder = Scene::FindComponent<PixelDemolishGrinder>();
             return grinder != nullptr && grinder->ParticleDropsStarted() > 0;
         },
-        40.0);
+        90.0);
     EXPECT_TRUE(sawBurst) << "no ball was cut into particles";
     ASSERT_TRUE(dropped) << "no particle landed on the pixel grinder";
     GameSession::RunUntil([] { return false; }, 1.0);
