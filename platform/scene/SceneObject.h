@@ -99,16 +99,16 @@ private:
     void ActivateComponents();
     void DeactivateComponents();
 
-    // What every frame reads comes first: the flags and the layer share the object's first
-    // cache line with the transform's versions, its world placement fills the second.
+    // What every frame reads comes first: the flags and the layer next to the transform's
+    // versions, then its world placement (a cache line or two for what was spread over five).
     bool _activeSelf = true;
     bool _activeInHierarchy = false;
     bool _isTemplate = false;
     bool _destroyRequested = false;
     int _layer = 0;
     Transform _transform{this};
-    // Then, on the line after the world placement, beside the transform's local values: what
-    // a change of the world placement and the physics contacts read.
+    // Then, beside the transform's local values: what a change of the world placement and the
+    // physics contacts read.
     static uint64_t NewComponentsVersion();
     static inline uint64_t s_layerChanges = 0;
     uint64_t _componentsVersion = NewComponentsVersion();

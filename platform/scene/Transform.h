@@ -95,8 +95,8 @@ private:
     static inline uint64_t s_clock = 0;
     static inline uint64_t s_parentChanges = 0;
 
-    // Placed for the reads of every frame: the versions first (inside its scene object on one
-    // cache line with the object's flags and layer), then the world placement on the next.
+    // Placed for the reads of every frame: the versions first (inside its scene object next to
+    // the object's flags and layer), then the world placement.
     SceneObject* _owner;
     uint64_t _stamp = ++s_clock;       // clock at the last change of this transform's own values
     mutable uint64_t _checkedAt = 0;
