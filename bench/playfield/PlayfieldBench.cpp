@@ -180,17 +180,6 @@ float DampingFor(float drag, float step) {
     return static_cast<float>(std::clamp(d, 0.0, 1.0));
 }
 
-// Where a ground ball is carried, as the game's ball does it: 2 units into the grinder's edge.
-btVector3 GrindTravel(GrinderSide side) {
-    switch (side) {
-    case GrinderSide::Top: return btVector3(0.f, 2.f, 0.f);
-    case GrinderSide::Right: return btVector3(2.f, 0.f, 0.f);
-    case GrinderSide::Left: return btVector3(-2.f, 0.f, 0.f);
-    case GrinderSide::Bottom: break;
-    }
-    return btVector3(0.f, -2.f, 0.f);
-}
-
 // The map's solid pieces: static colliders (no body above them) that are no triggers. A
 // grinder is copied as a grinder box: the raw balls that touch it are ground as the game's
 // are, made kinematic and carried into it for the same time, and then put back.
@@ -212,10 +201,12 @@ void CopySolidPieces(const Platform::SceneObject& object, RawBulletWorld& world,
                              0.5f * size.z * std::fabs(scale.z));
         NumboGrinderHit grinder;
         if (object.Layer() == TagsAndLayers::GrinderLayerIndex() &&
-            NumboLinks::FindGrinder(const_cast<Platform::SceneObject&>(object), grinder))
-            world.AddGrinderBox(half, at, GrindTravel(grinder.Side), NumboControllerBase::GrindSeconds);
-        else
+            NumboLinks::FindGrinder(const_cast<Platform::SceneObject&>(object), grinder)) {
+            const Platform::Vector3 travel = NumboControllerBase::GrindTravel(grinder.Side);
+            world.AddGrinderBox(half, at, btVector3(travel.x, travel.y, travel.z), NumboControllerBase::GrindSeconds);
+        } else {
             world.AddStaticBox(half, at);
+        }
         ++pieces;
     }
     if (const auto* sphere = object.GetComponent<Platform::SphereCollider>();

@@ -51,9 +51,8 @@ void RawBulletWorld::AddStaticSphere(float radius, const btVector3& at) {
 void RawBulletWorld::AddGrinderBox(const btVector3& halfExtents, const btTransform& at, const btVector3& travel,
                                    float seconds) {
     AddStaticBox(halfExtents, at);
-    btRigidBody* grinder = _statics.back().get();
-    grinder->setUserIndex(-2 - static_cast<int>(_grinders.size()));
-    _grinders.push_back(GrinderPiece{grinder, travel, seconds});
+    _statics.back()->setUserIndex(-2 - static_cast<int>(_grinders.size()));
+    _grinders.push_back(GrinderPiece{travel, seconds});
 }
 
 void RawBulletWorld::AddBalls(int count, const BallSettings& settings, const std::function<btVector3(int)>& start,

@@ -83,7 +83,6 @@ private:
     std::vector<std::unique_ptr<btRigidBody>> _balls;
     std::vector<btVector3> _spots;
     struct GrinderPiece {
-        const btCollisionObject* Object;
         btVector3 Travel;
         float Seconds;
     };

@@ -64,6 +64,8 @@ void NumboControllerBase::OnCloned(const CloneContext& context) {
 
 const GameConfigs& NumboControllerBase::Configs() { return GameConfigs::Current(); }
 
+Vector3 NumboControllerBase::GrindTravel(GrinderSide side) { return SideDirection(side) * 2.f; }
+
 // --- Start ---------------------------------------------------------------------------------------
 
 uint32_t NumboControllerBase::HookedContactLayers() {
@@ -469,7 +471,7 @@ void NumboControllerBase::OnCollisionGrinder(Component& grinder, GrinderSide sid
     _isMoneyAdded = true;
 
     const Vector3 position = GetTransform().Position();
-    const Vector3 target = position + SideDirection(side) * 2.f;
+    const Vector3 target = position + GrindTravel(side);
     Vector3 splash = position;
     switch (side) {
     case GrinderSide::Bottom: splash.y -= ParticleSafePosition; break;

@@ -46,6 +46,8 @@ public:
     static constexpr float GrindCountDownSeconds = 0.3f;
     static constexpr float GrindSplashSeconds = 0.4f;
     static constexpr float GrindSeconds = 0.5f;
+    // Where a ground ball is carried over GrindSeconds: 2 units into the grinder's edge.
+    static Platform::Vector3 GrindTravel(GrinderSide side);
     // A hit's count-up from the old number to the new one.
     static constexpr float CountUpSeconds = 0.15f;
 
