@@ -33,6 +33,13 @@ constexpr int FilterEmpty = 1 << 0, FilterTrigger = 1 << 1, FilterHasBody = 1 <<
               FilterBadLayer = 1 << 4;
 constexpr int FilterLayerShift = 8, FilterBounceShift = 16, FilterFrictionShift = 18;
 
+// The pair filter's group word, kept as the filter group of the object's broadphase handle
+// (see PhysicsWorld::PairGroup): the flags above in bits 0-4, the layer in 5-9, a tag of the
+// body it moves with in 10-27, and a magic in 28-31 that none of Bullet's own group values has.
+constexpr uint32_t GroupMagic = 0xA0000000u, GroupMagicMask = 0xF0000000u;
+constexpr uint32_t GroupFlags = 0x1Fu, GroupBodyMask = 0x0FFFFC00u;
+constexpr int GroupLayerShift = 5, GroupBodyShift = 10;
+
 bool HasFilterWord(const btCollisionObject* o) { return (o->getUserIndex() & FilterMagicMask) == FilterMagic; }
 PhysicMaterialCombine ModeAt(const btCollisionObject* o, int shift) {
     return static_cast<PhysicMaterialCombine>((o->getUserIndex() >> shift) & 3);
@@ -252,10 +259,11 @@ PhysicsWorld::PhysicsWorld() {
 // Pair filter
 
 // Bullet asks the filter about every pair of overlapping bounds on every step, thousands of
-// times with many balls. What it needs is kept in the Bullet object's user indices, beside the
-// user pointer, so that the answer comes from one place in memory per object instead of four
-// (the object's flags, its shape, its record); RefreshFilterWord says what they hold. The word
-// also carries the material's combine modes, for the friction and bounce callbacks.
+// times with many balls. What it needs is kept in the broadphase handles it is handed (their
+// filter group, which nothing else here reads), so that for most pairs the answer needs no
+// other memory: not the Bullet objects, their shapes or their records. RefreshFilterWord says
+// what the group holds; the same flags and the material's combine modes also sit in the Bullet
+// object's user index, for the friction and bounce callbacks.
 
 void PhysicsWorld::RefreshFilterWord(PhysicsObject& o) {
     btRigidBody& rb = *o.Object;
@@ -271,20 +279,33 @@ void PhysicsWorld::RefreshFilterWord(PhysicsObject& o) {
     word |= static_cast<int>(o.Material.BounceCombine) << FilterBounceShift;
     word |= static_cast<int>(o.Material.FrictionCombine) << FilterFrictionShift;
     rb.setUserIndex(word);
-    // The body it moves with, to tell two pieces of one body apart cheaply; equal values are
-    // checked in full (two bodies can share the low bits of their addresses).
-    rb.setUserIndex2(static_cast<int>(reinterpret_cast<uintptr_t>(o.Body) >> 4));
+    // Who it is may have changed: nothing is known of what it hears (see NoteHeard).
+    rb.setUserIndex3(-1);
+    if (btBroadphaseProxy* handle = rb.getBroadphaseHandle()) handle->m_collisionFilterGroup = PairGroup(o);
+}
+
+int PhysicsWorld::PairGroup(const PhysicsObject& o) {
+    const auto word = static_cast<uint32_t>(o.Object->getUserIndex());
+    uint32_t group = GroupMagic | (word & GroupFlags);
+    if ((word & FilterBadLayer) == 0) group |= ((word >> FilterLayerShift) & 31u) << GroupLayerShift;
+    // The body it moves with, to tell two pieces of one body apart cheaply; equal tags are
+    // checked in full (two bodies can share these bits of their addresses).
+    group |= (static_cast<uint32_t>(reinterpret_cast<uintptr_t>(o.Body) >> 4) << GroupBodyShift) & GroupBodyMask;
+    return static_cast<int>(group);
 }
 
 bool PhysicsWorld::PairFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const {
-    const auto* oa = static_cast<const btCollisionObject*>(a->m_clientObject);
-    const auto* ob = static_cast<const btCollisionObject*>(b->m_clientObject);
-    const int wa = oa->getUserIndex(), wb = ob->getUserIndex();
-    if ((wa & FilterMagicMask) != FilterMagic || (wb & FilterMagicMask) != FilterMagic) return World->Meets(*oa, *ob);
+    const auto wa = static_cast<uint32_t>(a->m_collisionFilterGroup), wb = static_cast<uint32_t>(b->m_collisionFilterGroup);
+    const auto full = [this, a, b] {
+        return World->Meets(*static_cast<const btCollisionObject*>(a->m_clientObject),
+                            *static_cast<const btCollisionObject*>(b->m_clientObject));
+    };
+    if ((wa & GroupMagicMask) != GroupMagic || (wb & GroupMagicMask) != GroupMagic) return full();
     if (((wa | wb) & FilterEmpty) != 0) return false;
-    if (((wa & wb) & FilterHasBody) != 0 && oa->getUserIndex2() == ob->getUserIndex2()) return World->Meets(*oa, *ob);
+    if (((wa & wb) & FilterHasBody) != 0 && ((wa ^ wb) & GroupBodyMask) == 0) return full();
     if (((wa | wb) & FilterBadLayer) != 0) return false;
-    if (!World->LayersMeet((wa >> FilterLayerShift) & 31, (wb >> FilterLayerShift) & 31)) return false;
+    if (!World->LayersMeet(static_cast<int>((wa >> GroupLayerShift) & 31u), static_cast<int>((wb >> GroupLayerShift) & 31u)))
+        return false;
     if (((wa | wb) & FilterTrigger) != 0) return ((wa | wb) & FilterHasBody) != 0;
     return ((wa & wb) & FilterFixed) == 0;
 }
@@ -573,7 +594,12 @@ void PhysicsWorld::ApplyBodySettings(Rigidbody& b) {
 void PhysicsWorld::AddObject(PhysicsObject& o) {
     if (o.InWorld) return;
     RefreshFilterWord(o);
-    _world->addRigidBody(o.Object.get());
+    // Bullet's own mask for the kind of body (queries that keep Bullet's group test pass as
+    // before), and the pair filter's group, there before the first pairs are found.
+    btRigidBody& rb = *o.Object;
+    const bool dynamic = !rb.isStaticOrKinematicObject();
+    const int mask = dynamic ? int(btBroadphaseProxy::AllFilter) : int(btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+    _world->addRigidBody(&rb, PairGroup(o), mask);
     o.InWorld = true;
 }
 
@@ -948,6 +974,36 @@ Collider* PhysicsWorld::ColliderOf(const btCollisionObject* object, int childInd
     return nullptr;
 }
 
+// What a one-collider Bullet object's collider hears of solid contacts (the layers in the
+// mask) is noted on the Bullet object, beside its filter word: its user index 3 holds the
+// mask, user index 2 the hearing epoch it was worked out in. Only a note of the present epoch
+// counts (an object's components can hear more only by a hearing growth), and only where the
+// word's layer is the collider's own object's (its one collider sits on the body's object), so
+// that the other side can read it from the word. A new, re-added or changed object starts
+// over with a mask of every layer (RefreshFilterWord).
+int PhysicsWorld::HearingEpoch() {
+    // Equal epochs 2^32 growths apart could be mistaken for each other: not within any run.
+    return static_cast<int>(static_cast<uint32_t>(SceneObject::HearingGrowths()));
+}
+
+void PhysicsWorld::NoteHeard(const Collider& c, const btCollisionObject& o, int epoch) {
+    const PhysicsObject* rec = RecordOf(&o);
+    if (rec == nullptr || rec->Single != &c) return;
+    const int word = o.getUserIndex();
+    if ((word & FilterBadLayer) != 0 || ((word >> FilterLayerShift) & 31) != c.Object().Layer()) return;
+    auto& object = const_cast<btCollisionObject&>(o);
+    object.setUserIndex3(static_cast<int>(c._heardSolid));
+    object.setUserIndex2(epoch);
+}
+
+bool PhysicsWorld::NeitherHears(const btCollisionObject& a, const btCollisionObject& b, int epoch) {
+    if (a.getUserIndex2() != epoch || b.getUserIndex2() != epoch) return false;
+    const int wa = a.getUserIndex(), wb = b.getUserIndex();
+    if (((wa | wb) & FilterTrigger) != 0) return false; // a trigger's pair: its hooks are another set
+    const auto heardA = static_cast<uint32_t>(a.getUserIndex3()), heardB = static_cast<uint32_t>(b.getUserIndex3());
+    return (heardA & (1u << ((wb >> FilterLayerShift) & 31))) == 0 && (heardB & (1u << ((wa >> FilterLayerShift) & 31))) == 0;
+}
+
 bool PhysicsWorld::Hears(Collider& self, const Collider& other, bool trigger) {
     // Worked out again only when a component of its object or its body's object came or went,
     // was asked to go, or changed what it hears (components versions never repeat).
@@ -987,6 +1043,7 @@ void PhysicsWorld::CollectContacts() {
 
     auto less = [](const auto& x, const auto& y) { return x.Low != y.Low ? x.Low < y.Low : x.High < y.High; };
     _pairs.clear();
+    const int epoch = HearingEpoch();
     const int count = _dispatcher->getNumManifolds();
     // Thousands of manifolds, each far from the last in memory: the walk waits on memory, so the
     // manifolds a few places ahead are fetched early (their count and bodies, their first point).
@@ -1002,10 +1059,14 @@ void PhysicsWorld::CollectContacts() {
         }
         const btPersistentManifold* m = _dispatcher->getManifoldByIndexInternal(i);
         if (m->getNumContacts() <= 0) continue;
+        const btCollisionObject* o0 = m->getBody0();
+        const btCollisionObject* o1 = m->getBody1();
+        // Most pairs are two balls that neither hears: told from the two Bullet objects alone.
+        if (NeitherHears(*o0, *o1, epoch)) continue;
         if (!_predictive.empty() && std::binary_search(_predictive.begin(), _predictive.end(), m)) continue;
         const btManifoldPoint& p = m->getContactPoint(0);
-        Collider* a = ColliderOf(m->getBody0(), p.m_index0);
-        Collider* b = ColliderOf(m->getBody1(), p.m_index1);
+        Collider* a = ColliderOf(o0, p.m_index0);
+        Collider* b = ColliderOf(o1, p.m_index1);
         if (!a || !b || a == b) continue;
         const bool swapped = a->_id > b->_id;
         const uint64_t low = swapped ? b->_id : a->_id, high = swapped ? a->_id : b->_id;
@@ -1013,7 +1074,14 @@ void PhysicsWorld::CollectContacts() {
         // A pair no hook hears is left out (no component will ever be called for it: a hook
         // not known to be missing counts as heard until its first call). The events of the
         // pairs kept keep their order.
-        if (!Hears(*a, *b, trigger) && !Hears(*b, *a, trigger)) continue;
+        if (Hears(*a, *b, trigger)) {
+            NoteHeard(*a, *o0, epoch);
+        } else {
+            NoteHeard(*a, *o0, epoch);
+            const bool heard = Hears(*b, *a, trigger);
+            NoteHeard(*b, *o1, epoch);
+            if (!heard) continue;
+        }
         _pairs.push_back(PairEntry{low, high, trigger, swapped, m});
     }
     std::sort(_pairs.begin(), _pairs.end(), less);

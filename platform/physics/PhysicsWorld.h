@@ -118,6 +118,8 @@ private:
     void Readd(PhysicsObject& o);
     // What the pair filter reads of an object, brought up to date with its record, flags and shape.
     static void RefreshFilterWord(PhysicsObject& o);
+    // The pair filter's word for the object's broadphase handle, made from its filter word.
+    static int PairGroup(const PhysicsObject& o);
     void ApplyDamping(Rigidbody& b, float step);
     Rigidbody* FindBody(const Collider& c) const;
     // layers: whether any object's layer may have changed since the last sync.
@@ -127,6 +129,11 @@ private:
     void CollectContacts();
     // Whether a hook on self's object (or its body's) hears contacts with other.
     bool Hears(Collider& self, const Collider& other, bool trigger);
+    // What Hears found for a one-collider Bullet object, noted on it; and whether two Bullet
+    // objects' notes say that neither hears the other.
+    static int HearingEpoch();
+    static void NoteHeard(const Collider& c, const btCollisionObject& o, int epoch);
+    static bool NeitherHears(const btCollisionObject& a, const btCollisionObject& b, int epoch);
     void AddStartEvent(EventKind kind, size_t first, size_t last);
     void Dispatch();
     // False when a hook cleared the scene (colliders were forgotten): the dispatch stops.

@@ -42,6 +42,7 @@ void Component::NoteMissingContactHook(ContactHook hook) {
 
 void Component::SetContactLayers(uint32_t layers) {
     if (layers == _contactLayers) return;
+    if ((layers & ~_contactLayers) != 0) ++SceneObject::s_hearingGrowths; // it may hear more now
     _contactLayers = layers;
     if (_object != nullptr) _object->NoteComponentsChanged();
 }

@@ -107,6 +107,7 @@ void SceneObject::Attach(std::shared_ptr<Component> component) {
     _components.push_back(std::move(component));
     NoteComponentsChanged();
     if (_isTemplate) return;
+    ++s_hearingGrowths;
     Scene::Register(c);
     if (_activeInHierarchy && !_destroyRequested) {
         std::shared_ptr<Component> keep = c->shared_from_this();

@@ -79,6 +79,11 @@ public:
     // mistake a new object at a freed one's address for the old one.
     uint64_t ComponentsVersion() const { return _componentsVersion; }
     void NoteComponentsChanged() { _componentsVersion = NewComponentsVersion(); }
+    // Grows every time what the components of an object already in the scene hear of contacts
+    // may have grown: a component added to it, or a component's contact layers changed. (A copy
+    // gets its components before anything looks at it; going away only hears less.) The
+    // physics world trusts what it noted about hearing only while this stands still.
+    static uint64_t HearingGrowths() { return s_hearingGrowths; }
 
     std::weak_ptr<void> LifeToken() { return weak_from_this(); }
 
@@ -111,6 +116,7 @@ private:
     // physics contacts read.
     static uint64_t NewComponentsVersion();
     static inline uint64_t s_layerChanges = 0;
+    static inline uint64_t s_hearingGrowths = 0;
     uint64_t _componentsVersion = NewComponentsVersion();
     SceneObject* _parent = nullptr;
     mutable int _uiCacheSlot = -1; // the interface's look-up of this object's components; -1: none yet

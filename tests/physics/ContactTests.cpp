@@ -342,44 +342,60 @@ TEST_F(ContactTest, PairsNoHookHearsBuildNoEventsAndHeardOnesKeepTheirOrder) {
 }
 
 TEST_F(ContactTest, WhatAContactsHooksHearIsSeenAtTheNextStep) {
-    // A body resting on a floor, its collider on a child: hooks on the child's object and on
-    // the body's object decide whether the contact is tracked, and every change to them counts
-    // from the next step on.
+    // A body resting on a floor, its collider on a child (a compound body) or on the body's own
+    // object (the one-collider body a ball is, whose hearing the world notes beside its Bullet
+    // object): hooks on the collider's object and on the body's object decide whether the
+    // contact is tracked, and every change to them counts from the next step on.
     Layers::Define(8, "Ball");
     const uint32_t ballsOnly = Layers::Mask(Layers::IndexOf("Ball"));
-    StaticBox("floor", {0, -0.5f, 0}, {10, 1, 10});
-    SceneObject* body = SceneObject::Create("body");
-    body->GetTransform().SetPosition({0, 0.5f, 0});
-    body->AddComponent<Rigidbody>();
-    SceneObject* shape = SceneObject::Create("shape");
-    shape->GetTransform().SetParent(&body->GetTransform(), false);
-    shape->GetTransform().SetLocalPosition({0.1f, 0, 0});
-    shape->AddComponent<SphereCollider>()->SetRadius(0.5f);
-    auto* onShape = shape->AddComponent<HookRecorder>();
-    onShape->SetContactLayers(ballsOnly);
-    const auto& world = PhysicsWorld::Get();
-    // The landing is heard while the other components' default hooks are not yet known to be
-    // missing; once they are, the contact is not.
-    Frames(30);
-    ASSERT_NEAR(body->GetTransform().Position().y, 0.5f, 0.05f) << "resting on the floor";
-    EXPECT_EQ(world.TrackedPairCount(), 0u) << "its one hook hears balls only";
-    onShape->Events.clear();
+    for (const bool onChild : {true, false}) {
+        SCOPED_TRACE(onChild ? "collider on a child" : "collider on the body's object");
+        Scene::Clear();
+        StaticBox("floor", {0, -0.5f, 0}, {10, 1, 10});
+        SceneObject* body = SceneObject::Create("body");
+        body->GetTransform().SetPosition({0, 0.5f, 0});
+        body->AddComponent<Rigidbody>();
+        SceneObject* shape = body;
+        if (onChild) {
+            shape = SceneObject::Create("shape");
+            shape->GetTransform().SetParent(&body->GetTransform(), false);
+            shape->GetTransform().SetLocalPosition({0.1f, 0, 0});
+        }
+        shape->AddComponent<SphereCollider>()->SetRadius(0.5f);
+        auto* onShape = shape->AddComponent<HookRecorder>();
+        onShape->SetContactLayers(ballsOnly);
+        const auto& world = PhysicsWorld::Get();
+        // The landing is heard while the other components' default hooks are not yet known to
+        // be missing; once they are, the contact is not.
+        Frames(30);
+        ASSERT_NEAR(body->GetTransform().Position().y, 0.5f, 0.05f) << "resting on the floor";
+        EXPECT_EQ(world.TrackedPairCount(), 0u) << "its one hook hears balls only";
+        onShape->Events.clear();
+        Frames(5);
 
-    onShape->SetContactLayers(0xFFFFFFFFu);
-    Frames(1);
-    EXPECT_EQ(world.TrackedPairCount(), 1u) << "the hook now hears the floor";
-    EXPECT_EQ(onShape->Count("start:floor"), 1);
-    onShape->SetContactLayers(ballsOnly);
-    Frames(1);
-    EXPECT_EQ(world.TrackedPairCount(), 0u) << "and no longer";
+        onShape->SetContactLayers(0xFFFFFFFFu);
+        Frames(1);
+        EXPECT_EQ(world.TrackedPairCount(), 1u) << "the hook now hears the floor";
+        EXPECT_EQ(onShape->Count("start:floor"), 1);
+        onShape->SetContactLayers(ballsOnly);
+        Frames(5);
+        EXPECT_EQ(world.TrackedPairCount(), 0u) << "and no longer";
 
-    auto* onBody = body->AddComponent<HookRecorder>();
-    Frames(1);
-    EXPECT_EQ(world.TrackedPairCount(), 1u) << "a hook added on the body's object hears it";
-    EXPECT_EQ(onBody->Count("start:floor"), 1);
-    onBody->Destroy();
-    Frames(1);
-    EXPECT_EQ(world.TrackedPairCount(), 0u) << "a hook asked to go no longer counts, in its last frame too";
+        auto* onBody = body->AddComponent<HookRecorder>();
+        Frames(1);
+        EXPECT_EQ(world.TrackedPairCount(), 1u) << "a hook added on the body's object hears it";
+        EXPECT_EQ(onBody->Count("start:floor"), 1);
+        onBody->Destroy();
+        Frames(1);
+        EXPECT_EQ(world.TrackedPairCount(), 0u) << "a hook asked to go no longer counts, in its last frame too";
+        Frames(5);
+
+        // A listener on the floor's side hears the resting contact too.
+        auto* onFloor = Scene::Find("floor")->AddComponent<HookRecorder>();
+        Frames(1);
+        EXPECT_EQ(world.TrackedPairCount(), 1u);
+        EXPECT_EQ(onFloor->Count(onChild ? "start:shape" : "start:body"), 1);
+    }
 }
 
 TEST_F(ContactTest, AHookThatClearsTheSceneEndsTheDispatch) {
