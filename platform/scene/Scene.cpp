@@ -340,8 +340,13 @@ namespace {
 
 // Calls the hook of every enabled component of a list that was registered when the pass began
 // (one registered during the pass waits for the next), in registration order.
-template <typename Call>
-void RunHookList(int hook, Call call) {
+// Nothing to fetch early beyond the components themselves.
+struct NoLookAhead {
+    void operator()(const Component*) const {}
+};
+
+template <typename Call, typename LookAhead = NoLookAhead>
+void RunHookList(int hook, Call call, LookAhead lookAhead = {}) {
     SceneState& s = S();
     auto& list = s.Hooks[static_cast<size_t>(hook)];
     auto& cursors = s.Cursors[static_cast<size_t>(hook)];
@@ -352,7 +357,15 @@ void RunHookList(int hook, Call call) {
         std::vector<size_t*>& Cursors;
         ~Leave() { Cursors.pop_back(); }
     } leave{cursors};
+    // Components lie apart in memory and each call waits for its own: the ones a few places
+    // ahead are fetched early (their flags, read first), and lookAhead is handed those half as
+    // far ahead, whose own memory has arrived by then, to fetch what their calls will read.
+    constexpr size_t Ahead = 8;
     for (; i < list.size(); ++i) {
+        if (i + Ahead < list.size())
+            if (const Component* next = list[i + Ahead].Target) __builtin_prefetch(next);
+        if (i + Ahead / 2 < list.size())
+            if (const Component* next = list[i + Ahead / 2].Target) lookAhead(next);
         const SceneState::HookEntry e = list[i];
         if (e.Registered > last) break;
         if (e.Target != nullptr) call(e.Target);
@@ -372,9 +385,17 @@ void Scene::DispatchPhysicsStep() {
 
 void Scene::DispatchFrame() {
     RunPendingStarts();
-    RunHookList(HookFrame, [](Component* c) {
-        if (LiveForHooks(*c)) c->OnFrame();
-    });
+    // A frame hook mostly reads its object's placement: its first two cache lines.
+    RunHookList(
+        HookFrame,
+        [](Component* c) {
+            if (LiveForHooks(*c)) c->OnFrame();
+        },
+        [](const Component* c) {
+            const char* object = reinterpret_cast<const char*>(c->_object);
+            __builtin_prefetch(object);
+            __builtin_prefetch(object + 64);
+        });
 }
 
 void Scene::DispatchLateFrame() {
