@@ -338,13 +338,13 @@ void Scene::RunPendingStarts() {
 
 namespace {
 
-// Calls the hook of every enabled component of a list that was registered when the pass began
-// (one registered during the pass waits for the next), in registration order.
 // Nothing to fetch early beyond the components themselves.
 struct NoLookAhead {
     void operator()(const Component*) const {}
 };
 
+// Calls the hook of every enabled component of a list that was registered when the pass began
+// (one registered during the pass waits for the next), in registration order.
 template <typename Call, typename LookAhead = NoLookAhead>
 void RunHookList(int hook, Call call, LookAhead lookAhead = {}) {
     SceneState& s = S();
