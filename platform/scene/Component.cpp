@@ -2,10 +2,12 @@
 
 #include <cxxabi.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <typeindex>
 #include <typeinfo>
-#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "platform/log/Log.h"
 #include "platform/scene/Scene.h"
@@ -19,24 +21,40 @@ void Component::OnFrame() { Scene::DropHook(this, Scene::HookFrame); }
 void Component::OnLateFrame() { Scene::DropHook(this, Scene::HookLateFrame); }
 
 namespace {
-// By type: a hook is overridden, or not, for every component of a type alike.
-std::unordered_map<std::type_index, uint8_t>& MissingContactHooksByType() {
-    static std::unordered_map<std::type_index, uint8_t> byType;
+// By type: a hook is overridden, or not, for every component of a type alike. Sorted by type,
+// with room for more types than the game has: a hook found missing for the first time, which
+// can happen in any frame, is noted without taking memory.
+using MissingByType = std::vector<std::pair<std::type_index, uint8_t>>;
+MissingByType& MissingContactHooksByType() {
+    static MissingByType byType = [] {
+        MissingByType v;
+        v.reserve(512);
+        return v;
+    }();
     return byType;
+}
+
+MissingByType::iterator FindType(MissingByType& byType, std::type_index type) {
+    return std::lower_bound(byType.begin(), byType.end(), type, [](const auto& entry, std::type_index t) { return entry.first < t; });
 }
 } // namespace
 
 uint8_t Component::KnownMissingContactHooks(const Component& c) {
-    const auto& byType = MissingContactHooksByType();
-    const auto it = byType.find(std::type_index(typeid(c)));
-    return it == byType.end() ? 0 : it->second;
+    auto& byType = MissingContactHooksByType();
+    const std::type_index type(typeid(c));
+    const auto it = FindType(byType, type);
+    return it == byType.end() || it->first != type ? 0 : it->second;
 }
 
 void Component::NoteMissingContactHook(ContactHook hook) {
     const uint8_t bit = static_cast<uint8_t>(1u << static_cast<unsigned>(hook));
     if (_missingContactHooks & bit) return;
     _missingContactHooks |= bit;
-    MissingContactHooksByType()[std::type_index(typeid(*this))] |= bit;
+    auto& byType = MissingContactHooksByType();
+    const std::type_index type(typeid(*this));
+    auto it = FindType(byType, type);
+    if (it == byType.end() || it->first != type) it = byType.insert(it, {type, 0});
+    it->second |= bit;
     if (_object != nullptr) _object->NoteComponentsChanged(); // it hears less now
 }
 
