@@ -8,6 +8,7 @@
 
 #include <memory>
 
+#include "platform/physics/BodySlab.h"
 #include "platform/physics/PhysicMaterial.h"
 
 namespace Platform {
@@ -23,7 +24,7 @@ struct PhysicsObject final : public btMotionState {
     void getWorldTransform(btTransform& transform) const override { transform = Target; }
     void setWorldTransform(const btTransform&) override {}
 
-    std::unique_ptr<btRigidBody> Object; // first: read on every step, with the fields below
+    BodySlab::Body Object; // first: read on every step, with the fields below
     Role Kind;
     Rigidbody* Body = nullptr;    // the body it moves with (Body, Attached)
     Collider* Single = nullptr;   // its one collider (Attached, Static, or a one-collider Body)

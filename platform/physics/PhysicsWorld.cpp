@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <functional>
 
 #include "platform/log/Log.h"
 #include "platform/physics/BulletMath.h"
@@ -449,7 +450,7 @@ void PhysicsWorld::CreateBodyObject(Rigidbody& b) {
     o->Target = ToBullet(t.Position(), t.Rotation());
     btRigidBody::btRigidBodyConstructionInfo info(b._mass, nullptr, &_emptyShape, btVector3(0, 0, 0));
     info.m_startWorldTransform = o->Target;
-    o->Object = std::make_unique<btRigidBody>(info);
+    o->Object = BodySlab::Make(info);
     o->Object->setUserPointer(o.get());
     o->Layer = b.Object().Layer();
     b._object = std::move(o);
@@ -601,12 +602,14 @@ void PhysicsWorld::AddObject(PhysicsObject& o) {
     const int mask = dynamic ? int(btBroadphaseProxy::AllFilter) : int(btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
     _world->addRigidBody(&rb, PairGroup(o), mask);
     o.InWorld = true;
+    _objectsChanged = true;
 }
 
 void PhysicsWorld::RemoveObject(PhysicsObject& o) {
     if (!o.InWorld) return;
     _world->removeRigidBody(o.Object.get());
     o.InWorld = false;
+    _objectsChanged = true;
 }
 
 void PhysicsWorld::Readd(PhysicsObject& o) {
@@ -658,7 +661,7 @@ void PhysicsWorld::Attach(Collider& c) {
     info.m_startWorldTransform = o->Target;
     info.m_friction = c._material.Friction;
     info.m_restitution = c._material.Bounciness;
-    o->Object = std::make_unique<btRigidBody>(info);
+    o->Object = BodySlab::Make(info);
     btRigidBody& rb = *o->Object;
     rb.setUserPointer(o.get());
     int flags = rb.getCollisionFlags();
@@ -950,6 +953,12 @@ void PhysicsWorld::Step(float seconds) {
     }
     for (Rigidbody* b : _bodies)
         if (b->_inWorld && !b->_isKinematic) b->_previousVelocity = FromBullet(b->_object->Object->getLinearVelocity());
+    // Bullet walks its objects in the order they were added, and one that goes is replaced by
+    // the last: over time an order unrelated to their places in memory (BodySlab).
+    if (_objectsChanged) {
+        _world->OrderObjects();
+        _objectsChanged = false;
+    }
     const auto bulletStart = std::chrono::steady_clock::now();
     _world->stepSimulation(seconds, 0, seconds);
     _bulletSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - bulletStart).count();
@@ -961,6 +970,16 @@ void PhysicsWorld::Step(float seconds) {
     ++_steps;
     _stepping = false;
     Dispatch();
+}
+
+void PhysicsWorld::DynamicsWorld::OrderObjects() {
+    const auto byPlace = [](const auto* a, const auto* b) { return std::less<>{}(a, b); };
+    if (m_collisionObjects.size() > 1) {
+        std::sort(&m_collisionObjects[0], &m_collisionObjects[0] + m_collisionObjects.size(), byPlace);
+        for (int i = 0; i < m_collisionObjects.size(); ++i) m_collisionObjects[i]->setWorldArrayIndex(i);
+    }
+    if (m_nonStaticRigidBodies.size() > 1)
+        std::sort(&m_nonStaticRigidBodies[0], &m_nonStaticRigidBodies[0] + m_nonStaticRigidBodies.size(), byPlace);
 }
 
 Collider* PhysicsWorld::ColliderOf(const btCollisionObject* object, int childIndex) const {

@@ -150,6 +150,8 @@ private:
     struct DynamicsWorld final : btDiscreteDynamicsWorld {
         using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
         const btAlignedObjectArray<btPersistentManifold*>& Predictive() const { return m_predictiveManifolds; }
+        // Puts the objects, and the bodies that move, in the order of their places in memory.
+        void OrderObjects();
     };
 
     std::unique_ptr<btDefaultCollisionConfiguration> _config;
@@ -159,6 +161,7 @@ private:
     std::unique_ptr<DynamicsWorld> _world;
     btEmptyShape _emptyShape;
     PairFilter _filter;
+    bool _objectsChanged = false; // objects came or went since OrderObjects
 
     std::vector<Collider*> _colliders;          // enabled
     std::vector<Rigidbody*> _bodies;            // enabled

@@ -1,10 +1,15 @@
 // Bodies: falling, bouncing, forces, kinematic motion, teleports, scale, constraints.
+#include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "PhysicsFixture.h"
 #include "platform/log/Log.h"
+#include "platform/physics/BodySlab.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/MeshCollider.h"
+#include "platform/physics/PhysicsObject.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/time/Time.h"
 
 namespace PhysicsTesting {
@@ -299,6 +304,57 @@ TEST_F(BodyTest, TemplatesAreCopiedWithTheirSettingsAndStayOutOfTheWorld) {
     }
     EXPECT_FALSE(sphere->InWorld()) << "the template is never simulated";
     EXPECT_FALSE(body->InWorld());
+}
+
+TEST_F(BodyTest, BulletObjectsShareCacheLineSlotsAndAreWalkedInTheirOrder) {
+    // Balls come and go in any order; their Bullet objects take the lowest free slots, and the
+    // world walks its objects in the order of their places, each knowing its own index (which
+    // Bullet uses to take it out again).
+    StaticBox("floor", {0, -0.5f, 0}, {40, 1, 4});
+    Frames(1);
+    const size_t before = BodySlab::SlotsInUse();
+    std::vector<SceneObject*> balls;
+    for (int i = 0; i < 12; ++i) balls.push_back(Ball("b" + std::to_string(i), {-15.f + 2.5f * static_cast<float>(i), 0.6f, 0}));
+    Frames(2);
+    EXPECT_EQ(BodySlab::SlotsInUse(), before + 12);
+    const btCollisionObjectArray& objects = PhysicsWorld::Get().Bullet().getCollisionObjectArray();
+    auto bulletOf = [&objects](SceneObject* ball) -> const btCollisionObject* {
+        for (int i = 0; i < objects.size(); ++i) {
+            const auto* record = static_cast<const PhysicsObject*>(objects[i]->getUserPointer());
+            if (record != nullptr && record->Body == ball->GetComponent<Rigidbody>()) return objects[i];
+        }
+        return nullptr;
+    };
+    auto checkOrder = [&objects] {
+        for (int i = 0; i < objects.size(); ++i) {
+            EXPECT_EQ(objects[i]->getWorldArrayIndex(), i);
+            if (i > 0) {
+                EXPECT_TRUE(std::less<>{}(objects[i - 1], objects[i])) << "object " << i << " out of order";
+            }
+            EXPECT_EQ(reinterpret_cast<uintptr_t>(objects[i]) % 64, 0u) << "a slot starts a cache line";
+        }
+    };
+    checkOrder();
+    std::vector<const btCollisionObject*> freed;
+    for (size_t i : {10u, 3u, 7u}) {
+        freed.push_back(bulletOf(balls[i]));
+        balls[i]->Destroy();
+    }
+    Frames(2);
+    EXPECT_EQ(BodySlab::SlotsInUse(), before + 9);
+    checkOrder();
+    SceneObject* again = Ball("again", {0, 3.f, 0});
+    Frames(2);
+    EXPECT_EQ(BodySlab::SlotsInUse(), before + 10);
+    EXPECT_EQ(bulletOf(again), *std::min_element(freed.begin(), freed.end(), std::less<>{})) << "the lowest free slot";
+    checkOrder();
+    for (size_t i = 0; i < balls.size(); i += 2)
+        if (i != 10) balls[i]->Destroy();
+    again->Destroy();
+    Frames(60);
+    checkOrder();
+    for (size_t i : {1u, 5u, 9u, 11u}) EXPECT_NEAR(balls[i]->GetTransform().Position().y, 0.5f, 0.05f) << "the rest rest on the floor";
+    EXPECT_EQ(BodySlab::SlotsInUse(), before + 4);
 }
 
 TEST_F(BodyTest, RemovingTheBodyLeavesStaticColliders) {
