@@ -1093,13 +1093,12 @@ void PhysicsWorld::CollectContacts() {
         // A pair no hook hears is left out (no component will ever be called for it: a hook
         // not known to be missing counts as heard until its first call). The events of the
         // pairs kept keep their order.
-        if (Hears(*a, *b, trigger)) {
-            NoteHeard(*a, *o0, epoch);
-        } else {
-            NoteHeard(*a, *o0, epoch);
-            const bool heard = Hears(*b, *a, trigger);
+        const bool heardByA = Hears(*a, *b, trigger);
+        NoteHeard(*a, *o0, epoch);
+        if (!heardByA) {
+            const bool heardByB = Hears(*b, *a, trigger);
             NoteHeard(*b, *o1, epoch);
-            if (!heard) continue;
+            if (!heardByB) continue;
         }
         _pairs.push_back(PairEntry{low, high, trigger, swapped, m});
     }
